@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "TestClasses.h"
+
+namespace {
+
+class ScenesTest : public WorldTest {
+ protected:
+  std::string WriteScene(const std::string& text) {
+    std::string path = testing::TempDir() + "/scene_under_test.json";
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+TEST_F(ScenesTest, SceneFieldsReferencesAndTemplatesLoad) {
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  EXPECT_EQ(world.ActiveSceneIndex(), 0);
+  SceneObject* root = world.Find("Root");
+  ASSERT_NE(root, nullptr);
+  auto* linker = root->GetBehaviour<Linker>();
+  SceneObject* enemy = world.Find("Root/Enemy");
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_EQ(enemy->layer, 8);
+  EXPECT_TRUE(enemy->CompareTag("Enemy"));
+  EXPECT_EQ(linker->target.Get(), enemy);
+  EXPECT_EQ(linker->victim.Get(), enemy->GetBehaviour<Damageable>());
+  ASSERT_EQ(linker->others.size(), 3u);
+  EXPECT_EQ(linker->others[0].Get(), root);
+  EXPECT_FALSE(linker->others[2]);
+  EXPECT_EQ(linker->mode, Mode::Auto);
+  EXPECT_EQ(linker->offset, Vec3(1, 2, 3));
+  EXPECT_NEAR(linker->tint.g, 128.0f / 255.0f, 1e-6f);
+  EXPECT_LT(glm::distance(linker->turn * Math::kForward, Math::kRight), 1e-4f);
+  ASSERT_EQ(linker->rows.size(), 2u);
+  EXPECT_EQ(linker->rows[0].text, "kill 5");
+  EXPECT_EQ(linker->rows[0].values, (std::vector<int>{5, 3}));
+  EXPECT_FLOAT_EQ(enemy->GetBehaviour<Damageable>()->health, 50.0f);
+
+  ASSERT_TRUE(linker->prefab);
+  EXPECT_TRUE(linker->prefab->IsTemplate());
+  EXPECT_EQ(world.Find("Crate"), nullptr) << "template originals are never found";
+
+  SceneObject* crate = world.Find("Crate1");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_TRUE(crate->CompareTag("Wood"));
+  EXPECT_EQ(crate->transform.Position(), Vec3(4, 0, 0));
+  EXPECT_FALSE(crate->GetBehaviour<Recorder>()->IsEnabled());
+  // The template's inside reference points into this copy, not into the original.
+  SceneObject* lid = world.Find("Crate1/Lid");
+  EXPECT_EQ(crate->GetBehaviour<Linker>()->target.Get(), lid);
+  // So does its reference to its own template: a copy's "template" is the copy itself.
+  EXPECT_EQ(crate->GetBehaviour<Linker>()->prefab.Get(), crate);
+}
+
+TEST_F(ScenesTest, CopiesRemapInnerReferencesAndKeepOuterOnes) {
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  const SceneObject* original = world.Template("Crate");
+  ASSERT_NE(original, nullptr);
+  SceneObject& a = world.Instantiate(*original, Vec3(1, 0, 0), Math::kIdentity);
+  SceneObject& b = world.Instantiate(a);
+  EXPECT_EQ(a.GetBehaviour<Linker>()->victim.Get(),
+            a.transform.Find("Lid")->Owner().GetBehaviour<Damageable>());
+  EXPECT_EQ(b.GetBehaviour<Linker>()->victim.Get(),
+            b.transform.Find("Lid")->Owner().GetBehaviour<Damageable>());
+  EXPECT_FLOAT_EQ(b.GetBehaviour<Linker>()->victim->health, 20.0f);
+  EXPECT_TRUE(a.ActiveInHierarchy());
+}
+
+TEST_F(ScenesTest, PersistentObjectsSurviveASceneLoad) {
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  Frames(1);
+  Ref<SceneObject> keeper = world.Find("Keeper");
+  Ref<SceneObject> root = world.Find("Root");
+  ASSERT_TRUE(world.LoadSceneNow(1));
+  EXPECT_TRUE(keeper);
+  EXPECT_FALSE(root);
+  EXPECT_NE(world.Find("Other"), nullptr);
+  EXPECT_EQ(world.ActiveSceneIndex(), 1);
+}
+
+TEST_F(ScenesTest, AsyncLoadReportsProgressThenSwaps) {
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  const SceneLoadProgress& progress = world.LoadSceneAsync(1);
+  EXPECT_FALSE(progress.isDone);
+  // Parsing runs on another thread: give it real time.
+  for (int i = 0; i < 2000 && !progress.isDone; ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(progress.isDone);
+  EXPECT_FALSE(progress.failed);
+  EXPECT_FLOAT_EQ(progress.progress, 1.0f);
+  EXPECT_NE(world.Find("Other"), nullptr);
+}
+
+TEST_F(ScenesTest, MissingSceneFailsAndKeepsTheCurrentOne) {
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  EXPECT_FALSE(world.LoadSceneNow(99));
+  EXPECT_NE(world.Find("Root"), nullptr);
+  EXPECT_NE(Log::Lines().back().text.find("99"), std::string::npos);
+}
+
+TEST_F(ScenesTest, LoaderErrorsNameFileObjectClassAndFieldAndLeaveNothingBehind) {
+  struct Case {
+    const char* text;
+    std::vector<const char*> mentions;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "behaviours": [{"class": "Damageable", "helth": 3}]}]}]})",
+       {"A/B", "Damageable", "helth", "unknown field"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Damagable"}]}]})",
+       {"\"A\"", "Damagable", "unknown class"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Damageable", "health": "lots"}]}]})",
+       {"health", "expected a number"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Linker", "target": "A/Nope"}]}]})",
+       {"Linker", "target", "A/Nope"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Linker", "victim": "A"}]}]})",
+       {"victim", "has no Damageable"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Linker", "mode": "FAST"}]}]})",
+       {"mode", "SEMI AUTO BURST"}},
+      {R"({"objects": [{"name": "A", "template": "NoSuchThing"}]})", {"NoSuchThing"}},
+      {R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", {"positon"}},
+      {R"({"objects": [{"name": "A"}, )", {"not valid JSON"}},
+  };
+  for (const Case& c : cases) {
+    int before = world.ObjectCount();
+    std::string error = world.LoadSceneFile(WriteScene(c.text));
+    EXPECT_NE(error.find("scene_under_test.json"), std::string::npos) << error;
+    for (const char* mention : c.mentions)
+      EXPECT_NE(error.find(mention), std::string::npos) << "'" << mention << "' not in: " << error;
+    Frames(1);
+    EXPECT_EQ(world.ObjectCount(), before) << "a failed load leaves nothing behind";
+    EXPECT_EQ(world.Find("A"), nullptr);
+  }
+}
+
+}  // namespace
