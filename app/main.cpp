@@ -1,1 +1,166 @@
-int main() { return 0; }
+// salvo: the game, and the same binary headless for tests and tools.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/Launch.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/store/Store.h"
+
+namespace {
+
+struct Watch {
+  std::string text;
+  const ClassInfo* type;
+  const FieldInfo* field;
+};
+
+// One line naming what is wrong, then exit status 2.
+[[noreturn]] void Refuse(const std::string& problem) {
+  std::fprintf(stderr, "salvo: %s\n", problem.c_str());
+  std::exit(2);
+}
+
+std::vector<Watch> ResolveWatches(const std::vector<std::string>& texts) {
+  std::vector<Watch> watches;
+  for (const std::string& text : texts) {
+    size_t dot = text.find('.');
+    if (dot == std::string::npos) Refuse("--watch wants Class.field, got \"" + text + "\"");
+    const ClassInfo* type = Reflection::FindClass(text.substr(0, dot));
+    if (!type) Refuse("--watch: no class named \"" + text.substr(0, dot) + "\"");
+    const FieldInfo* field = type->FindField(text.substr(dot + 1));
+    if (!field) Refuse("--watch: " + type->name + " has no field \"" + text.substr(dot + 1) + "\"");
+    watches.push_back({text, type, field});
+  }
+  return watches;
+}
+
+nlohmann::json StoreContents(const Store& store) {
+  nlohmann::json contents = nlohmann::json::object();
+  for (const Store::Entry& entry : store.Entries()) {
+    switch (entry.type) {
+      case Store::Entry::Type::Int:
+        contents[entry.key] = entry.intValue;
+        break;
+      case Store::Entry::Type::Float:
+        contents[entry.key] = entry.floatValue;
+        break;
+      case Store::Entry::Type::String:
+        contents[entry.key] = entry.stringValue;
+        break;
+    }
+  }
+  return contents;
+}
+
+void WriteReport(const std::string& path, World& world, const Store& store,
+                 const std::vector<Watch>& watches, int64_t frames) {
+  nlohmann::json report;
+  report["frames"] = frames;
+  report["gameClock"] = world.Time().gameTime;
+  report["scene"] = world.ActiveSceneIndex();
+  nlohmann::json log = nlohmann::json::array();
+  for (const LogLine& line : Log::Lines())
+    log.push_back({{"level", Log::LevelName(line.level)}, {"text", line.text}});
+  report["log"] = log;
+  report["errors"] = Log::CountAtLevel(LogLevel::Error);
+  report["store"] = StoreContents(store);
+  nlohmann::json watched = nlohmann::json::object();
+  for (const Watch& watch : watches) {
+    Behaviour* behaviour = world.FindFirst(*watch.type);
+    watched[watch.text] =
+        behaviour ? nlohmann::json::parse(FieldValueText(
+                        *watch.field->type, watch.field->Read(static_cast<void*>(behaviour))))
+                  : nlohmann::json(nullptr);
+  }
+  report["watched"] = watched;
+  std::ofstream out(path);
+  if (!out) Refuse("--report: can't write " + path);
+  // Replace rather than throw on bytes that are not UTF-8: the report must always be written.
+  out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LaunchOptions options;
+  std::vector<std::string> watchTexts;
+  CLI::App cli("Salvo: a first-person shooter", "salvo");
+  cli.add_flag("--headless", options.headless, "Run without a window or audio device");
+  cli.add_option("--frames", options.frames, "Stop after this many frames");
+  cli.add_option("--dt", options.fixedFrameTime, "Frame time of a headless run, in seconds")
+      ->check(CLI::Range(0.0001, 1.0));
+  cli.add_option("--scene", options.scene, "Start in this scene (0 main menu, 1 game map)");
+  cli.add_option("--level", options.level, "Go straight to this level of the game map");
+  cli.add_option("--input", options.inputScript, "Scripted input file")->check(CLI::ExistingFile);
+  cli.add_option("--seed", options.seed, "Seed of the random generator");
+  cli.add_option("--store", options.storePath, "Progress store file");
+  cli.add_option("--report", options.reportPath, "Write a JSON report here at the end");
+  cli.add_option("--watch", watchTexts,
+                 "Report this field of the first live behaviour (Class.field)");
+  cli.add_option("--screenshot", options.screenshotPath, "Save a PNG of the window");
+  cli.add_option("--at-frame", options.screenshotFrame, "Frame of the screenshot");
+  cli.add_option("--width", options.width, "Window width")->check(CLI::Range(320, 16384));
+  cli.add_option("--height", options.height, "Window height")->check(CLI::Range(240, 16384));
+  cli.add_flag("--fullscreen", options.fullscreen, "Full screen");
+  cli.add_flag("--touch", options.touch, "Show the on-screen touch controls");
+  cli.add_option("--host", options.host, "Stand-in host videos: never (skip) or auto (complete)")
+      ->check(CLI::IsMember({"", "never", "auto"}));
+  cli.add_option("--assets", options.assetsRoot, "Folder of the game's scene data")
+      ->check(CLI::ExistingDirectory);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::printf("%s", cli.help().c_str());
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    std::string what = error.what();
+    Refuse(what.substr(0, what.find('\n')));
+  }
+
+  if (options.frames < 0) Refuse("--frames must be 0 (no limit) or more");
+
+  RegisterEverything();
+  std::vector<Watch> watches = ResolveWatches(watchTexts);
+  Random::Seed(options.seed);
+
+  Store store;
+  if (!store.Open(options.storePath.empty() ? Store::DefaultPath() : options.storePath))
+    Refuse("the progress store can't be opened at " + store.Path());
+  store.MakeCurrent();
+
+  World world(options.assetsRoot);
+  if (world.SceneCount() == 0) Refuse(options.assetsRoot + "/scenes.json lists no scenes");
+  if (options.scene < 0 || options.scene >= world.SceneCount())
+    Refuse("--scene " + std::to_string(options.scene) + ": there are scenes 0 to " +
+           std::to_string(world.SceneCount() - 1));
+
+  ScriptedInput script;
+  if (!options.inputScript.empty()) {
+    std::string error = script.Load(options.inputScript);
+    if (!error.empty()) Refuse(error);
+  }
+
+  Platform platform(options, world);
+  if (!platform.Ready()) Refuse(platform.Problem());
+  if (!world.LoadSceneNow(options.scene))
+    Refuse("scene " + std::to_string(options.scene) + " failed to load");
+  StartLevelIfAsked(options, world);
+
+  int64_t frames = 0;
+  while (!world.QuitRequested() && !platform.CloseRequested()) {
+    if (options.frames > 0 && frames >= options.frames) break;
+    script.Feed(world.Time().frameCount + 1, world, *platform.Input());
+    world.Frame(platform.FrameTime());
+    ++frames;
+    platform.AfterFrame(frames);
+  }
+
+  if (!options.reportPath.empty()) WriteReport(options.reportPath, world, store, watches, frames);
+  return 0;
+}

@@ -244,8 +244,22 @@ int Store::Impl::Prepare(const char* sql, Statement& statement, std::string& rea
   return rc == SQLITE_OK ? rc : Fail(rc, reason);
 }
 
+namespace {
+Store* currentStore = nullptr;
+}
+
 Store::Store() : impl(std::make_unique<Impl>()) {}
-Store::~Store() = default;
+
+Store::~Store() {
+  if (currentStore == this) currentStore = nullptr;
+}
+
+Store* Store::Current() {
+  return currentStore;
+}
+void Store::MakeCurrent() {
+  currentStore = this;
+}
 
 std::string Store::DefaultPath() {
   // Relative values of XDG_DATA_HOME are to be ignored.

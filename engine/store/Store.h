@@ -24,6 +24,10 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
+  // The store the game reads and writes; set by whoever owns it (the executable, a test).
+  static Store* Current();
+  void MakeCurrent();
+
   // $XDG_DATA_HOME/salvo/progress.db, or ~/.local/share/salvo/progress.db.
   static std::string DefaultPath();
 

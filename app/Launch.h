@@ -1,0 +1,56 @@
+#pragma once
+// How the executable starts: its options, the platform layers it stands up, and the classes
+// it registers. main.cpp reads the command line; this is the rest.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class World;
+class InputSystem;
+
+struct LaunchOptions {
+  bool headless = false;
+  int64_t frames = 0;  // 0: until quit
+  float fixedFrameTime = 1.0f / 60.0f;
+  int scene = 0;
+  int level = -1;
+  std::string inputScript;
+  uint64_t seed = 1;
+  std::string storePath;
+  std::string reportPath;
+  std::string screenshotPath;
+  int64_t screenshotFrame = 1;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool touch = false;
+  std::string host;
+  std::string assetsRoot = SALVO_ASSETS_DIR;
+};
+
+// Every class of the engine and the game, in the reflection table.
+void RegisterEverything();
+
+// The layers under the world: input always; window, audio and renderer when not headless.
+class Platform {
+ public:
+  Platform(const LaunchOptions& options, World& world);
+  ~Platform();
+  bool Ready() const { return problem_.empty(); }
+  const std::string& Problem() const { return problem_; }
+  InputSystem* Input() const { return input_.get(); }
+  // The real time of the last frame when windowed, the fixed one when headless.
+  float FrameTime();
+  void AfterFrame(int64_t framesDone);
+  bool CloseRequested() const { return closeRequested_; }
+
+ private:
+  const LaunchOptions& options_;
+  World& world_;
+  std::unique_ptr<InputSystem> input_;
+  std::string problem_;
+  bool closeRequested_ = false;
+};
+
+// --level L: straight into that level of the game map.
+void StartLevelIfAsked(const LaunchOptions& options, World& world);

@@ -1,0 +1,129 @@
+#pragma once
+// Named input: virtual buttons ("Fire1", "Jump"), keys ("E", "Space", "Mouse0") and axes
+// ("Horizontal", "Mouse X"). Devices, the on-screen touch layer and scripted input all feed
+// the same names; game code only reads them.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Name.h"
+#include "engine/core/World.h"
+
+class InputSystem : public EngineModule {
+ public:
+  InputSystem();
+  ~InputSystem() override;
+  static InputSystem* Current();
+
+  // Once a frame, before the physics steps: this frame's downs and ups.
+  void PollInput() override;
+
+  // --- reading ---
+  bool Held(Name control) const;
+  bool WentDown(Name control) const;
+  bool WentUp(Name control) const;
+  float Axis(Name axis) const;     // smoothed for keys, raw for pointers and sticks
+  float AxisRaw(Name axis) const;  // -1, 0 or 1 for keys
+  Vec2 pointerPosition{0.0f};      // pixels, origin bottom left
+  bool AnyKeyDown() const { return anyDown_; }
+
+  // --- feeding ---
+  // A physical key or button (keyboard, mouse, gamepad) of that name.
+  void SetKey(Name key, bool held);
+  // Pointer motion since the last frame (added up until polled).
+  void AddAxisDelta(Name axis, float delta);
+  // A held analogue value: a stick, the touch stick, a scripted axis.
+  void SetAxisValue(Name axis, float value);
+  // The on-screen touch layer and scripted input press controls directly.
+  void SetVirtual(Name control, bool held);
+  void ReleaseEverything();
+
+  // Which keys drive a virtual button, and which pair of keys an axis.
+  void BindButton(Name button, std::vector<Name> keys);
+  void BindAxis(Name axis, Name negativeKey, Name positiveKey);
+
+ private:
+  struct Control {
+    Name name;
+    bool keyHeld = false;
+    bool virtualHeld = false;
+    bool held = false;
+    bool down = false;
+    bool up = false;
+    std::vector<int> boundKeys{};  // control indices whose keys hold this button
+  };
+  struct AxisState {
+    Name name;
+    float value = 0.0f;  // smoothed
+    float raw = 0.0f;
+    float delta = 0.0f;       // pointer motion gathered this frame
+    float pointerRaw = 0.0f;  // last frame's pointer motion
+    float held = 0.0f;        // stick or scripted value
+    int negativeKey = -1;
+    int positiveKey = -1;
+  };
+  int ControlIndex(Name name, bool create);
+  int AxisIndex(Name name, bool create);
+  const Control* FindControl(Name name) const;
+  const AxisState* FindAxis(Name name) const;
+
+  std::vector<Control> controls_;
+  std::vector<AxisState> axes_;
+  std::vector<int> controlByName_;  // by Name id; -1 when unknown
+  std::vector<int> axisByName_;
+  bool anyDown_ = false;
+  InputSystem* previous_ = nullptr;
+};
+
+// What game code calls. With no input system every control reads as released.
+namespace Input {
+bool GetButton(Name button);
+bool GetButtonDown(Name button);
+bool GetButtonUp(Name button);
+inline bool GetKey(Name key) {
+  return GetButton(key);
+}
+inline bool GetKeyDown(Name key) {
+  return GetButtonDown(key);
+}
+inline bool GetKeyUp(Name key) {
+  return GetButtonUp(key);
+}
+bool GetMouseButton(int button);
+bool GetMouseButtonDown(int button);
+bool GetMouseButtonUp(int button);
+float GetAxis(Name axis);
+float GetAxisRaw(Name axis);
+Vec2 MousePosition();
+}  // namespace Input
+
+// The --input file: one event per line, "#" starts a comment.
+//   <frame> down|up|tap <Name>
+//   <frame> axis <Name> <value>
+//   <frame> call <ObjectName> <Operation> [argument]
+//   <frame> click <object/path>
+//   <frame> quit
+// Frame N is the frame during which Time::FrameCount() is N (the first frame is 1).
+class ScriptedInput {
+ public:
+  // Empty string on success, otherwise "<file>:<line>: <what is wrong>".
+  std::string Load(const std::string& path);
+  std::string Parse(const std::string& text, const std::string& fileName);
+  // Applies the events of `frame` (and any earlier ones not yet applied). Call before the frame.
+  void Feed(int64_t frame, World& world, InputSystem& input);
+  bool Finished() const { return next_ >= events_.size() && pendingUps_.empty(); }
+
+ private:
+  enum class Kind { Down, Up, Tap, Axis, Call, Click, Quit };
+  struct Event {
+    int64_t frame;
+    Kind kind;
+    std::string name;
+    std::string operation;
+    std::string argument;
+    float value = 0.0f;
+  };
+  std::vector<Event> events_;
+  std::vector<std::pair<int64_t, Name>> pendingUps_;  // taps release on the next frame
+  size_t next_ = 0;
+};
