@@ -51,6 +51,7 @@ class Behaviour {
   Handle GetHandle() const { return handle_; }
 
   bool IsEnabled() const { return enabled_; }
+  bool IsDestroyed() const { return destroyed_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
 

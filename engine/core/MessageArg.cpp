@@ -23,14 +23,9 @@ double MessageArg::AsDouble() const {
   return 0.0;
 }
 
-int MessageArg::AsInt() const {
-  if (kind == ArgKind::Int) return intValue;
-  return int(AsDouble());  // truncation toward zero
-}
-
-float MessageArg::AsFloat() const {
-  return float(AsDouble());
-}
+int MessageArg::SlowAsInt() const {
+  return int(AsDouble());
+}  // truncation toward zero
 
 std::string MessageArg::AsString() const {
   switch (kind) {

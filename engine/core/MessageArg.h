@@ -34,10 +34,13 @@ struct MessageArg {
 
   // Numbers convert to the receiver's type; to an integer by truncation toward zero.
   // A string that reads as a number converts too (scripted calls pass text).
-  int AsInt() const;
-  float AsFloat() const;
+  int AsInt() const { return kind == ArgKind::Int ? intValue : SlowAsInt(); }
+  float AsFloat() const { return kind == ArgKind::Float ? floatValue : float(AsDouble()); }
   double AsDouble() const;
   std::string AsString() const;
   std::vector<float> AsFloatArray() const;
   bool AsBool() const { return AsDouble() != 0.0; }
+
+ private:
+  int SlowAsInt() const;
 };

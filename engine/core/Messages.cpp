@@ -9,17 +9,16 @@
 
 namespace {
 // Calls every receiver on one object; true if any answered. Receivers may remove objects or
-// add behaviours while we walk, so the object is re-checked through its handle each step.
+// add behaviours while we walk, so removal is re-checked each step (memory of removed objects
+// lives until the end of the frame, so the flags are safe to read).
 bool DeliverTo(SceneObject& object, Name message, const MessageArg& argument) {
   if (!object.ActiveInHierarchy()) return false;
-  Handle handle = object.GetHandle();
   bool answered = false;
   const std::vector<Behaviour*>& behaviours = object.Behaviours();
-  for (size_t i = 0; i < behaviours.size(); ++i) {
-    if (!Handles::ResolveObject(handle)) break;
+  for (size_t i = 0; i < behaviours.size() && !object.IsDestroyed(); ++i) {
     Behaviour& behaviour = *behaviours[i];
     const OperationInfo* operation = behaviour.Class().FindOperation(message);
-    if (!operation || !Handles::ResolveBehaviour(behaviour.GetHandle())) continue;
+    if (!operation || behaviour.IsDestroyed()) continue;
     operation->invoke(behaviour, argument, *operation);
     answered = true;
   }

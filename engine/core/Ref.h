@@ -17,8 +17,29 @@ namespace Handles {
 Handle Acquire(SceneObject* object);
 Handle Acquire(Behaviour* behaviour);
 void Release(Handle handle);
-SceneObject* ResolveObject(Handle handle);
-Behaviour* ResolveBehaviour(Handle handle);
+
+// The slot table, read inline: resolving a handle is two loads and a compare.
+struct Slot {
+  SceneObject* object = nullptr;
+  Behaviour* behaviour = nullptr;
+  uint32_t generation = 1;
+};
+extern const Slot* slots;
+extern uint32_t slotCount;
+
+inline const Slot* Find(Handle handle) {
+  if (handle.slot >= slotCount) return nullptr;
+  const Slot& slot = slots[handle.slot];
+  return slot.generation == handle.generation ? &slot : nullptr;
+}
+inline SceneObject* ResolveObject(Handle handle) {
+  const Slot* slot = Find(handle);
+  return slot ? slot->object : nullptr;
+}
+inline Behaviour* ResolveBehaviour(Handle handle) {
+  const Slot* slot = Find(handle);
+  return slot ? slot->behaviour : nullptr;
+}
 }  // namespace Handles
 
 template <class T>
