@@ -1,5 +1,6 @@
 #include "app/Launch.h"
 #include "game/core/GameCore.h"
+#include "game/flow/GameFlow.h"
 
 void RegisterEverything() {
   RegisterGameCoreClasses();

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/store/Store.h"
 
@@ -145,6 +146,12 @@ int main(int argc, char** argv) {
     std::string error = script.Load(options.inputScript);
     if (!error.empty()) Refuse(error);
   }
+
+  DesktopHost host(world, options.host == "auto"    ? DesktopHost::VideoMode::AutoComplete
+                          : options.host == "never" ? DesktopHost::VideoMode::NeverComplete
+                                                    : DesktopHost::VideoMode::Interactive);
+  world.AddModule(&host);
+  Host::SetCurrent(&host);
 
   Platform platform(options, world);
   if (!platform.Ready()) Refuse(platform.Problem());

@@ -1,0 +1,107 @@
+#include "engine/host/Host.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace {
+Host* currentHost = nullptr;
+
+struct RewardedVideo {
+  const char* method;
+  const char* callback;
+};
+// Each rewarded video and the game operation it pays out through.
+const RewardedVideo kRewardedVideos[] = {
+    {"TotalGoldReward", "RewarGold"},
+    {"GunsReward", "RewardGuns"},
+    {"SurReward", "SurCallBack"},
+};
+}  // namespace
+
+Host* Host::Current() {
+  return currentHost;
+}
+void Host::SetCurrent(Host* host) {
+  currentHost = host;
+}
+
+bool Host::CallCurrent(std::string_view method) {
+  if (!currentHost) {
+    Log::Error("Host call \"" + std::string(method) + "\": no host");
+    return false;
+  }
+  return currentHost->Call(method);
+}
+
+DesktopHost::DesktopHost(World& world, VideoMode mode) : world_(world), mode_(mode) {}
+
+DesktopHost::~DesktopHost() {
+  if (currentHost == this) currentHost = nullptr;
+}
+
+bool DesktopHost::Call(std::string_view method) {
+  if (method == "Move") {
+    // A card already up stays up: repeated requests (a failed level asks every frame) coalesce.
+    if (screen_ == HostScreen::None && mode_ == VideoMode::Interactive) {
+      screen_ = HostScreen::Interstitial;
+      title_ = "Salvo";
+      body_ = "Thanks for playing!";
+      secondsLeft_ = interstitialSeconds;
+    }
+    return true;
+  }
+  for (const RewardedVideo& video : kRewardedVideos) {
+    if (method != video.method) continue;
+    pendingCallback_ = video.callback;
+    screen_ = HostScreen::RewardedVideo;
+    title_ = "Reward video";
+    body_ = "Watch to the end for your reward.";
+    secondsLeft_ = videoSeconds;
+    if (mode_ == VideoMode::AutoComplete) Finish(true);
+    if (mode_ == VideoMode::NeverComplete) Finish(false);
+    return true;
+  }
+  if (method == "Kefu") return ShowPage("Support", "support.txt");
+  if (method == "Yinsi") return ShowPage("Privacy policy", "privacy.txt");
+  if (method == "Quit") {
+    world_.Quit();
+    return true;
+  }
+  Log::Error("Host has no method \"" + std::string(method) + "\"");
+  return false;
+}
+
+bool DesktopHost::ShowPage(const std::string& title, const std::string& file) {
+  std::string path = world_.AssetsRoot() + "/host/" + file;
+  std::ifstream in(path);
+  if (!in) {
+    Log::Error("Host page missing: " + path);
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  screen_ = HostScreen::Page;
+  title_ = title;
+  body_ = text.str();
+  secondsLeft_ = 0.0f;
+  return true;
+}
+
+void DesktopHost::Skip() {
+  if (screen_ != HostScreen::None) Finish(false);
+}
+
+void DesktopHost::Finish(bool watched) {
+  if (screen_ == HostScreen::RewardedVideo && watched && !pendingCallback_.empty())
+    world_.QueueCall(rewardTarget, Name(pendingCallback_));
+  pendingCallback_.clear();
+  screen_ = HostScreen::None;
+}
+
+void DesktopHost::PollInput() {
+  if (screen_ != HostScreen::Interstitial && screen_ != HostScreen::RewardedVideo) return;
+  secondsLeft_ -= world_.Time().unscaledDeltaTime;
+  if (secondsLeft_ <= 0.0f) Finish(true);
+}

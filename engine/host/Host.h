@@ -1,0 +1,64 @@
+#pragma once
+// The application the game runs inside. The game calls host methods by name, without
+// arguments; the host answers rewarded videos by calling game operations by name between
+// frames. On the desktop the host is ours (DesktopHost); elsewhere another Host stands in.
+#include <string>
+#include <string_view>
+
+#include "engine/core/World.h"
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // False (with a log line) when the host has no such method or the call failed.
+  virtual bool Call(std::string_view method) = 0;
+
+  static Host* Current();
+  static void SetCurrent(Host* host);
+  // Calls the current host; with none set, logs and returns false.
+  static bool CallCurrent(std::string_view method);
+};
+
+// What the desktop host is showing, for the window layer to draw.
+enum class HostScreen { None, Interstitial, RewardedVideo, Page };
+
+// Our own host: an interstitial card, a rewarded-video stand-in that pays out by calling the
+// game back once watched to the end, our own support and privacy pages, and quit.
+class DesktopHost : public Host, public EngineModule {
+ public:
+  // Interactive: cards and videos run their length and can be skipped. NeverComplete: every
+  // video is skipped at once. AutoComplete: every video completes at once (tests).
+  enum class VideoMode { Interactive, NeverComplete, AutoComplete };
+
+  DesktopHost(World& world, VideoMode mode);
+  ~DesktopHost() override;
+
+  bool Call(std::string_view method) override;
+
+  // The object whose behaviours receive the reward callbacks ("RewarGold" and the rest).
+  std::string rewardTarget = "MainmenuManager";
+  float interstitialSeconds = 2.0f;
+  float videoSeconds = 5.0f;
+
+  HostScreen Screen() const { return screen_; }
+  const std::string& Title() const { return title_; }
+  const std::string& Body() const { return body_; }
+  float SecondsLeft() const { return secondsLeft_; }
+  // The player closes the card or skips the video: a skipped video pays nothing.
+  void Skip();
+
+  // Counts real time (a paused game still shows its cards).
+  void PollInput() override;
+
+ private:
+  void Finish(bool watched);
+  bool ShowPage(const std::string& title, const std::string& file);
+
+  World& world_;
+  VideoMode mode_;
+  HostScreen screen_ = HostScreen::None;
+  std::string title_;
+  std::string body_;
+  std::string pendingCallback_;
+  float secondsLeft_ = 0.0f;
+};

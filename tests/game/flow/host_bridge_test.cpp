@@ -1,0 +1,100 @@
+#include "FlowFixture.h"
+#include "engine/core/Reflection.h"
+#include "game/flow/HostBridge.h"
+
+namespace {
+
+// Stands in for the menu manager: counts the host's reward callbacks.
+class RewardCounter : public Behaviour {
+ public:
+  int gold = 0;
+  int guns = 0;
+  void RewarGold() { ++gold; }
+  void RewardGuns() { ++guns; }
+  static void Reflect(ClassBuilder<RewardCounter>& c) {
+    c.Operation<&RewardCounter::RewarGold>("RewarGold")
+        .Operation<&RewardCounter::RewardGuns>("RewardGuns");
+  }
+};
+
+class HostBridgeTest : public FlowTest {
+ protected:
+  explicit HostBridgeTest(DesktopHost::VideoMode mode = DesktopHost::VideoMode::AutoComplete)
+      : FlowTest(mode) {
+    RegisterClass<RewardCounter>("RewardCounter");
+    rewards = world.CreateObject("MainmenuManager").AddBehaviour<RewardCounter>();
+  }
+  RewardCounter* rewards;
+};
+
+TEST_F(HostBridgeTest, OneControllerOnAPersistentObjectAcrossSceneLoads) {
+  ADController& first = ADController::Instance();
+  EXPECT_EQ(first.Owner().name, "AndroidObj");
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  EXPECT_EQ(&ADController::Instance(), &first);
+  int objects = 0;
+  for (SceneObject* root : world.RootObjects()) objects += root->name == "AndroidObj";
+  EXPECT_EQ(objects, 1);
+  EXPECT_EQ(LogCount("初始化"), 1);
+}
+
+TEST_F(HostBridgeTest, EachInterstitialRequestIsOneHostCall) {
+  for (int i = 0; i < 3; ++i) ADController::Instance().ShowChaPing();
+  EXPECT_EQ(LogCount("一个普通的插屏"), 3);
+  EXPECT_EQ(Log::CountAtLevel(LogLevel::Error), 0);
+}
+
+TEST_F(HostBridgeTest, AWatchedVideoCallsBackBetweenFrames) {
+  Host::CallCurrent("TotalGoldReward");
+  EXPECT_EQ(rewards->gold, 0) << "callbacks arrive between frames, not inside the call";
+  Frames(1);
+  EXPECT_EQ(rewards->gold, 1);
+  Host::CallCurrent("GunsReward");
+  Frames(1);
+  EXPECT_EQ(rewards->guns, 1);
+}
+
+class SkippedVideoTest : public HostBridgeTest {
+ protected:
+  SkippedVideoTest() : HostBridgeTest(DesktopHost::VideoMode::NeverComplete) {}
+};
+
+TEST_F(SkippedVideoTest, ASkippedVideoPaysNothing) {
+  Host::CallCurrent("TotalGoldReward");
+  Frames(400);
+  EXPECT_EQ(rewards->gold, 0);
+  EXPECT_EQ(host.Screen(), HostScreen::None);
+}
+
+class InteractiveHostTest : public HostBridgeTest {
+ protected:
+  InteractiveHostTest() : HostBridgeTest(DesktopHost::VideoMode::Interactive) {}
+};
+
+TEST_F(InteractiveHostTest, VideosPayOnlyWhenWatchedToTheEndEvenWhilePaused) {
+  Time::SetTimeScale(0.0f);
+  Host::CallCurrent("TotalGoldReward");
+  EXPECT_EQ(host.Screen(), HostScreen::RewardedVideo);
+  Frames(int(host.videoSeconds * 60) + 2);
+  EXPECT_EQ(rewards->gold, 1) << "the video runs on real time";
+  Host::CallCurrent("TotalGoldReward");
+  Frames(10);
+  host.Skip();
+  Frames(400);
+  EXPECT_EQ(rewards->gold, 1);
+}
+
+TEST_F(InteractiveHostTest, PagesAndUnknownMethods) {
+  EXPECT_TRUE(Host::CallCurrent("Yinsi"));
+  EXPECT_EQ(host.Screen(), HostScreen::Page);
+  EXPECT_NE(host.Body().find("privacy"), std::string::npos);
+  host.Skip();
+  EXPECT_TRUE(Host::CallCurrent("Kefu"));
+  EXPECT_EQ(host.Title(), "Support");
+  EXPECT_FALSE(Host::CallCurrent("Teleport"));
+  EXPECT_EQ(Log::CountAtLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(Host::CallCurrent("Quit"));
+  EXPECT_TRUE(world.QuitRequested());
+}
+
+}  // namespace
