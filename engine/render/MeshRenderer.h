@@ -1,0 +1,62 @@
+#pragma once
+// MeshRenderer: draws a mesh with materials at its object. Enabling and disabling it shows
+// and hides the object. Static objects (SceneObject::isStatic) are merged by material when a
+// scene has loaded, so a field of crates costs one draw per material.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+#include "engine/render/Mesh.h"
+
+class Material;
+
+class MeshRenderer : public Behaviour {
+ public:
+  std::string mesh;                    // asset name
+  std::string material = "Default";    // for every sub-mesh without its own
+  std::vector<std::string> materials;  // per sub-mesh, overriding the above
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  static void Reflect(ClassBuilder<MeshRenderer>& c);
+
+  const std::shared_ptr<Mesh>& SharedMesh() const { return mesh_; }
+  void SetMesh(std::shared_ptr<Mesh> newMesh);
+  bool SetMeshByName(const std::string& name);  // false (and a log line) if there is none
+
+  // The material of sub-mesh 0, shared with every renderer that names it.
+  const std::shared_ptr<Material>& SharedMaterial() const;
+  void SetSharedMaterial(std::shared_ptr<Material> newMaterial);
+  bool SetMaterialByName(const std::string& name);
+  // This renderer's own copy, made on first use: colour and texture changes touch only it.
+  Material& GetMaterial();
+  const std::vector<std::shared_ptr<Material>>& Materials() const { return resolved_; }
+  // By-name forms for scene bindings and messages.
+  void SetColor(const std::vector<float>& rgba);
+  void SetTexture(const std::string& textureName);
+
+  Bounds WorldBounds() const;
+  bool IsVisible() const { return IsActiveAndEnabled() && mesh_ != nullptr; }
+
+  // Bookkeeping of the renderer (position in the scene lists, static batch membership).
+  int sceneSlot = -1;
+  int batchIndex = -1;
+  int batchMember = -1;
+  bool ownMaterial = false;
+
+ private:
+  void Resolve();
+  std::shared_ptr<Mesh> mesh_;
+  std::vector<std::shared_ptr<Material>> resolved_;
+  bool resolved = false;
+};
+
+// Part of a mesh-combining pass at run time: merges the meshes of every enabled renderer at or
+// below `root` into one child "Combined mesh" per material (placed at the root with no
+// offset), and disables the merged renderers. A renderer without a mesh is left as it is.
+// Returns the number of combined objects made.
+int CombineMeshesUnder(SceneObject& root);
