@@ -34,8 +34,8 @@ class AudioSource : public Behaviour {
   void UnPause();
   // The clip or any one-shot is sounding (paused is not playing).
   bool IsPlaying() const;
-  // Layers a clip over whatever plays, at volume x volumeScale; Play and Stop don't cut it
-  // short, Stop does.
+  // Layers a clip over whatever plays, at volume x volumeScale. Play doesn't cut it short; Stop
+  // does.
   void PlayOneShot(std::string_view clipName, float volumeScale = 1.0f);
   void PlayOneShot(const AudioClip* oneShot, float volumeScale = 1.0f);
   // Changing the clip stops the source.
