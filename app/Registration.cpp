@@ -1,8 +1,10 @@
 #include "app/Launch.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/core/GameCore.h"
 #include "game/flow/GameFlow.h"
 
 void RegisterEverything() {
+  RegisterAudioClasses();
   RegisterGameCoreClasses();
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Launch.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -152,6 +153,10 @@ int main(int argc, char** argv) {
                                                     : DesktopHost::VideoMode::Interactive);
   world.AddModule(&host);
   Host::SetCurrent(&host);
+  AudioSettings audioSettings;
+  audioSettings.headless = options.headless;
+  AudioSystem audio(world, audioSettings);
+  world.AddModule(&audio);
 
   Platform platform(options, world);
   if (!platform.Ready()) Refuse(platform.Problem());

@@ -236,6 +236,8 @@ P ConvertArgument(const MessageArg& argument) {
     return argument.text;
   else if constexpr (std::is_same_v<P, std::vector<float>>)
     return argument.AsFloatArray();
+  else if constexpr (std::is_enum_v<P>)
+    return P(argument.AsInt());
   else if constexpr (std::is_same_v<P, SceneObject*>)
     return argument.object;
   else
@@ -246,7 +248,7 @@ template <class P>
 constexpr ParamKind ParamKindOf() {
   if constexpr (std::is_same_v<P, void>)
     return ParamKind::None;
-  else if constexpr (std::is_same_v<P, int>)
+  else if constexpr (std::is_same_v<P, int> || std::is_enum_v<P>)
     return ParamKind::Int;
   else if constexpr (std::is_same_v<P, float>)
     return ParamKind::Float;
