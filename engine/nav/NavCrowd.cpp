@@ -88,7 +88,7 @@ struct NavCrowd::Impl {
     }
     agent.crowdIndex_ = index;
     Remember(agent, params);
-    agent.GetTransform().SetPosition(at.position);
+    if (agent.updatePosition) agent.GetTransform().SetPosition(at.position);
     agent.writtenPosition_ = at.position;
     if (agent.wantsDestination_) Request(agent, agent.destination);
   }
@@ -171,7 +171,10 @@ void NavCrowd::SetMesh(const NavMesh* mesh) {
   impl_->mesh = mesh;
   for (NavMeshAgent* agent : impl_->agents) agent->crowdIndex_ = -1;
   if (!mesh) return;
-  impl_->Init(std::max(kFirstCapacity, impl_->capacity));
+  // Room for everyone up front: growing re-joins all agents, which must not happen mid-loop.
+  int capacity = std::max(kFirstCapacity, impl_->capacity);
+  while (capacity < int(impl_->agents.size())) capacity *= 2;
+  impl_->Init(capacity);
   for (NavMeshAgent* agent : impl_->agents) impl_->Join(*agent);
 }
 

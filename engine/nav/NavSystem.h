@@ -3,7 +3,7 @@
 // and the crowd of nav-mesh agents.
 //
 //   World world;
-//   NavSystem nav(world);   // joins the world's frame; one per world
+//   NavSystem nav(world);   // joins the world's frame; one per world, gone before the world
 //   RegisterNavClasses();
 //
 // The mesh is built from the geometry the sources give: every active behaviour on a static

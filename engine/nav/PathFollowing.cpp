@@ -24,7 +24,7 @@ void Seeker::StartPath(const Vec3& start, const Vec3& end, PathCallback callback
   if (!nav) {
     // Nothing will ever serve the request: answer at once rather than never.
     Log::Warning("Seeker on " + Owner().name + ": the world has no NavSystem");
-    pendingId_ = 0;
+    CancelCurrentPathRequest();
     path_.error = true;
     path_.vectorPath.clear();
     if (callback) callback(path_);
@@ -148,7 +148,7 @@ void PathFollower::Walk(float deltaTime) {
     const NavMesh* mesh = nav ? nav->Mesh() : nullptr;
     // Held on the mesh; a transform moved from outside is found again.
     if (mesh && (location_.meshId != mesh->Id() || FlatDistance(location_.position, from) > 0.01f))
-      mesh->Locate(from, location_);
+      if (!mesh->Locate(from, location_)) location_ = NavLocation{};
     if (mesh && location_.polygon && mesh->MoveAlongSurface(location_, to)) to = location_.position;
     transform.SetPosition(to);
     motion = to - from;

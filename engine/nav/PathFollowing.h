@@ -30,7 +30,8 @@ class Seeker : public Behaviour {
  public:
   // Queues a path from start to end. The callback runs between frames with the path (error
   // set when the end can't be reached or there is no mesh). A new request replaces one still
-  // waiting, whose callback is then never called; so does removing the seeker.
+  // waiting, whose callback is then never called; so does removing the seeker. In a world
+  // without a NavSystem the callback gets its error at once, inside this call.
   void StartPath(const Vec3& start, const Vec3& end, PathCallback callback);
   void CancelCurrentPathRequest();
   // No request waiting.

@@ -116,6 +116,28 @@ TEST_F(AgentTest, MovedTransformWarpsTheAgent) {
   EXPECT_LT(FlatDistance(agent.GetTransform().Position(), {-6.0f, 0.0f, 10.0f}), 0.3f);
 }
 
+TEST_F(AgentTest, CrowdMakesRoomForMoreAgents) {
+  std::vector<NavMeshAgent*> agents;
+  auto spawn = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      size_t n = agents.size();
+      agents.push_back(
+          &MakeAgent({-18.0f + float(n % 12) * 1.5f, 0.0f, -18.0f + float(n / 12) * 1.5f}));
+    }
+  };
+  spawn(70);  // waiting for a mesh
+  BuildWallField();
+  spawn(70);
+  int onMesh = 0;
+  for (NavMeshAgent* agent : agents) onMesh += agent->IsOnNavMesh();
+  EXPECT_EQ(onMesh, 140);
+  NavMeshAgent& last = *agents.back();
+  const Vec3 start = last.GetTransform().Position();
+  last.SetDestination(start + Vec3(0.0f, 0.0f, 6.0f));  // away from the others
+  Frames(60);
+  EXPECT_GT(glm::distance(last.GetTransform().Position(), start), 2.0f);
+}
+
 // A target walking slowly up and down the far side of the wall.
 class Wanderer : public Behaviour {
  public:

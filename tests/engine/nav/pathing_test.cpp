@@ -32,11 +32,24 @@ class Pacer : public Behaviour {
   float direction = 1.0f;
 };
 
+// A static collider's stand-in: the 40 m field's ground, or on a moving object a crate that
+// must not be baked in.
+class FieldGround : public Behaviour, public NavGeometryProvider {
+ public:
+  void CollectNavGeometry(NavGeometry& out) const override {
+    if (Owner().isStatic)
+      AddGround(out, 20.0f);
+    else
+      out.AddBox(GetTransform().Position(), Vec3(2.0f));
+  }
+};
+
 class PathingTest : public NavWorldTest {
  protected:
   PathingTest() {
     RegisterClass<RecordingMover>("RecordingMover");
     RegisterClass<Pacer>("Pacer");
+    RegisterClass<FieldGround>("FieldGround");
   }
   Seeker& MakeSeeker(const char* name) { return *world.CreateObject(name).AddBehaviour<Seeker>(); }
   SceneObject& MakeFollower(const Vec3& at, SceneObject& goal) {
@@ -48,6 +61,23 @@ class PathingTest : public NavWorldTest {
     return object;
   }
 };
+
+TEST_F(PathingTest, SceneSettingsBuildFromStaticProvidersAndSourcesNextFrame) {
+  nav.AddGeometrySource([](World&, NavGeometry& out) {
+    out.AddBox({0.0f, 1.5f, 0.0f}, {kWallHalfThickness, 1.5f, kWallHalfLength});
+  });
+  ASSERT_EQ(world.LoadSceneFile(SALVO_SOURCE_DIR "/tests/engine/nav/scenes/field.json"), "");
+  EXPECT_EQ(nav.Mesh(), nullptr) << "built at the start of the next frame";
+  Frames(1);
+  ASSERT_NE(nav.Mesh(), nullptr);
+  EXPECT_FLOAT_EQ(nav.Mesh()->Settings().cellSize, 0.2f) << "the scene's settings";
+  EXPECT_GE(nav.Mesh()->TileCount(), 9);
+  NavPath path;
+  ASSERT_TRUE(Nav::FindPath({-6, 0, 2}, {6, 0, -2}, path));
+  EXPECT_GE(path.vectorPath.size(), 3u) << "the source's wall is in the mesh";
+  NavHit hit;
+  EXPECT_TRUE(Nav::SamplePosition({-6.0f, 0.0f, 6.0f}, 0.1f, hit)) << "the moving crate is not";
+}
 
 TEST_F(PathingTest, CallbackComesBetweenFramesWithThePath) {
   BuildWallField();
