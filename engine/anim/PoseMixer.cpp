@@ -36,6 +36,8 @@ int PoseMixer::Bind(std::shared_ptr<const AnimationClip> clip) {
   Binding& binding = bindings_.emplace_back();
   binding.clip = std::move(clip);
   ResolveBinding(binding);
+  // Room for every clip twice (a blend into itself) before the first frame, not during one.
+  entries_.reserve(2 * bindings_.size());
   return int(bindings_.size() - 1);
 }
 
