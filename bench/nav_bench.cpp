@@ -177,7 +177,7 @@ BENCHMARK(BM_BareDetourPath)->ArgName("far")->Arg(0)->Arg(1)->Unit(benchmark::kM
 
 // A world whose NavSystem holds the test map (loaded from the cache the fixture wrote).
 struct BenchWorld {
-  World world{""};
+  World world{CacheDirectory().string()};  // no scenes there
   NavSystem nav{world};
   BenchWorld() {
     RegisterNavClasses();

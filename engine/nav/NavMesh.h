@@ -57,7 +57,7 @@ class NavMesh {
   // extents. Error (returns false) when an end is off the mesh or the two are not connected.
   bool FindPath(const Vec3& start, const Vec3& end, NavPath& path) const;
   // Walks a straight line over the mesh from `start`; true, with the wall's point, normal and
-  // distance, when an edge stops it before `end`.
+  // distance, when an edge stops it before `end`. False also when `start` is off the mesh.
   bool Raycast(const Vec3& start, const Vec3& end, NavHit& hit) const;
 
   // Puts `point` on the mesh (nearest within the query extents).
