@@ -479,3 +479,24 @@ int Terrain::GetMainTexture(const Vec3& worldPosition) const {
     if (mix[i] > mix[size_t(best)]) best = int(i);
   return best;
 }
+
+// ---------------------------------------------------------------------------------------
+
+void RegisterRenderClasses() {
+  RegisterEnum<CameraClear>("CameraClearFlags",
+                            {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
+  RegisterEnum<LightType>("LightType", {{"Spot", 0}, {"Directional", 1}, {"Point", 2}});
+  RegisterEnum<LightShadows>("LightShadows", {{"None", 0}, {"Hard", 1}, {"Soft", 2}});
+  RegisterEnum<FogMode>("FogMode", {{"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3}});
+  RegisterEnum<ParticleShape>("ParticleShape",
+                              {{"Cone", 0}, {"Sphere", 1}, {"Hemisphere", 2}, {"Box", 3}});
+  RegisterEnum<SimulationSpace>("SimulationSpace", {{"Local", 0}, {"World", 1}});
+  RegisterStruct<ParticleBurst>("ParticleBurst");
+  RegisterClass<MeshRenderer>("MeshRenderer");
+  RegisterClass<Camera>("Camera");
+  RegisterClass<Light>("Light");
+  RegisterClass<RenderSettings>("RenderSettings");
+  RegisterClass<ParticleSystem>("ParticleSystem");
+  RegisterClass<LineRenderer>("LineRenderer");
+  RegisterClass<Terrain>("Terrain");
+}

@@ -102,5 +102,9 @@ class RenderSystem : public EngineModule {
   RenderSystem* previous_ = nullptr;
 };
 
+// Registers MeshRenderer, Camera, Light, RenderSettings, ParticleSystem, LineRenderer and
+// Terrain (and their enumerations) with the reflection table.
+void RegisterRenderClasses();
+
 // Writes RGBA8 rows (top row first) as a PNG. False on failure.
 bool SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
