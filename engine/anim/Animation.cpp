@@ -301,6 +301,7 @@ void Animation::Stop() {
 
 void Animation::Stop(std::string_view name) {
   Name id = Name::Lookup(name);
+  if (id.IsEmpty()) return;
   for (auto& state : states_)
     if (state->nameId_ == id) StopState(*state);
 }
@@ -314,6 +315,7 @@ void Animation::Rewind() {
 
 void Animation::Rewind(std::string_view name) {
   Name id = Name::Lookup(name);
+  if (id.IsEmpty()) return;
   for (auto& state : states_)
     if (state->nameId_ == id) {
       state->time = 0.0f;
@@ -388,8 +390,14 @@ void Animation::Evaluate(float deltaTime) {
   EnsureBound();
   if (autoPlayPending_) {
     autoPlayPending_ = false;
-    if (!IsPlaying() && defaultState_ >= 0)
-      PlayState(*states_[size_t(defaultState_)], PlayMode::StopSameLayer, true);
+    // What game code started on the default clip's layer since the enable comes first.
+    if (defaultState_ >= 0) {
+      AnimationState& fallback = *states_[size_t(defaultState_)];
+      bool layerBusy = false;
+      for (const auto& state : states_)
+        layerBusy |= state->enabled && state->layer == fallback.layer;
+      if (!layerBusy) PlayState(fallback, PlayMode::StopSameLayer, true);
+    }
   }
   StartDueQueued();
   firedEvents_.clear();

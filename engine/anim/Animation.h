@@ -112,7 +112,8 @@ class Animation : public Behaviour {
 
   bool IsPlaying() const;
   bool IsPlaying(std::string_view name) const;
-  // nullptr (and one warning per Animation) when there is no such clip.
+  // nullptr (and one warning per Animation) when there is no such clip. A state lives as long
+  // as its Animation: code that touches it every frame may keep the pointer.
   AnimationState* State(std::string_view name);
 
   // Adds a clip made in code or loaded elsewhere, under its own name or another; a clip of

@@ -56,6 +56,7 @@ class Animator : public Behaviour {
   void SetInteger(int id, int value);
   void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
   void SetBool(int id, bool value);
+  // Also an operation by name ("SetTrigger"), for scene bindings and scripted calls.
   void SetTrigger(std::string_view name) { SetBool(StringToHash(name), true); }
   void SetTrigger(int id) { SetBool(id, true); }
   void ResetTrigger(std::string_view name) { SetBool(StringToHash(name), false); }

@@ -216,11 +216,16 @@ TEST_F(AnimationTest, CurvesSwitchPartsAndDriveBehaviourFields) {
 }
 
 TEST_F(AnimationTest, LoadsItsClipsByNameAndPlaysTheDefaultOnItsOwn) {
+  auto made = Clip(Hold(2, {"Hips/LegL"}), "made_in_code");
+  AnimationClips::Add(world.AssetsRoot(), made);
   auto* animation = body->AddBehaviour<Animation>();
-  animation->clips = {"Breathe=sway", "missing"};
+  animation->clips = {"Breathe=sway", "missing", "made_in_code"};
   animation->clip = "sway";  // the recipe, already listed under another name
+  animation->State("made_in_code")->layer = 1;
+  animation->Blend("made_in_code", 1.0f, 0.0f);
   Frames(30);
   EXPECT_TRUE(animation->IsPlaying("Breathe"));
+  EXPECT_NEAR(X(leg), 2.0f, 1e-4f);
   EXPECT_GT(X(hips), 0.0f);
   EXPECT_EQ(Log::CountAtLevel(LogLevel::Error), 1) << "the missing recipe is reported once";
   // Switched off, the body keeps its pose and its time stands still.
@@ -228,6 +233,20 @@ TEST_F(AnimationTest, LoadsItsClipsByNameAndPlaysTheDefaultOnItsOwn) {
   animation->SetEnabled(false);
   Frames(10);
   EXPECT_FLOAT_EQ(X(hips), x);
+}
+
+TEST_F(AnimationTest, SceneDataSetsUpBothKindsOfBody) {
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  Animation* swayer = world.Find("Swayer")->GetBehaviour<Animation>();
+  Animator* walker = world.Find("Walker")->GetBehaviour<Animator>();
+  ASSERT_TRUE(swayer && walker);
+  walker->SetTrigger("Go");
+  Frames(30);
+  EXPECT_TRUE(swayer->IsPlaying("Breathe"));
+  EXPECT_GT(X(world.Find("Swayer/Hips")), 0.0f);
+  EXPECT_TRUE(walker->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+  EXPECT_NEAR(walker->GetCurrentAnimatorStateInfo(0).normalizedTime, 29 * 2 / 60.0f, 1e-4f)
+      << "entered in the first frame; an empty state lasts a second, at the animator's speed 2";
 }
 
 }  // namespace

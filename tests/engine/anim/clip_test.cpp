@@ -117,4 +117,48 @@ TEST(AnimationClipTest, EveryShippedRecipeReads) {
   EXPECT_GE(recipes, 25);
 }
 
+// The shipped clips name only parts of the layouts in assets/clips/README.md.
+TEST_F(AnimTest, ShippedClipsAnimateTheDocumentedParts) {
+  auto build = [&](const char* name, std::initializer_list<const char*> paths) {
+    SceneObject& root = world.CreateObject(name);
+    for (std::string_view path : paths) {
+      size_t slash = path.rfind('/');
+      Transform* parent = slash == std::string_view::npos
+                              ? &root.transform
+                              : root.transform.Find(path.substr(0, slash));
+      world.CreateObject(path.substr(slash + 1), parent);
+    }
+    return &root;
+  };
+  SceneObject* humanoid =
+      build("Humanoid", {"Hips", "Hips/Spine", "Hips/Spine/Head", "Hips/Spine/ArmL",
+                         "Hips/Spine/ArmL/ForearmL", "Hips/Spine/ArmR", "Hips/Spine/ArmR/ForearmR",
+                         "Hips/LegL", "Hips/LegL/ShinL", "Hips/LegR", "Hips/LegR/ShinR"});
+  SceneObject* beast = build(
+      "Beast", {"Torso", "Torso/Neck", "Torso/Neck/Head", "Torso/Neck/Head/Jaw", "Torso/LegFL",
+                "Torso/LegFL/ShinFL", "Torso/LegFR", "Torso/LegFR/ShinFR", "Torso/LegBL",
+                "Torso/LegBL/ShinBL", "Torso/LegBR", "Torso/LegBR/ShinBR", "Torso/Tail"});
+  SceneObject* weapon = build(
+      "Firearm", {"Weapon", "Weapon/Slide", "Weapon/Bolt", "Weapon/Magazine", "Weapon/Trigger"});
+  SceneObject* drone = build("Drone", {"Turret", "Turret/Barrel"});
+  SceneObject* pivot = build("Pivot", {});
+  const std::pair<const char*, SceneObject*> layouts[] = {
+      {"zombie_", humanoid}, {"soldier_", humanoid}, {"beast_", beast},        {"drone_", drone},
+      {"camera_", pivot},    {"holder_", pivot},     {"weapon_breath", pivot}, {"weapon_", weapon}};
+  std::string assets = SALVO_SOURCE_DIR "/assets";
+  for (const auto& entry : std::filesystem::directory_iterator(assets + "/clips")) {
+    std::string name = entry.path().stem().string();
+    if (entry.path().extension() != ".json" || name.ends_with("_controller")) continue;
+    SceneObject* body = nullptr;
+    for (const auto& [prefix, layout] : layouts)
+      if (!body && name.starts_with(prefix)) body = layout;
+    ASSERT_NE(body, nullptr) << name << " fits no documented layout";
+    auto clip = AnimationClips::Load(assets, name);
+    ASSERT_NE(clip, nullptr) << name;
+    for (const AnimationCurve& curve : clip->Curves())
+      EXPECT_TRUE(curve.Path().empty() || body->transform.Find(curve.Path()))
+          << name << " names \"" << curve.Path() << "\"";
+  }
+}
+
 }  // namespace
