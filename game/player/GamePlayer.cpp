@@ -1,0 +1,36 @@
+#include "game/player/GamePlayer.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "game/core/GameCore.h"
+#include "game/player/HealthControllerPlayer.h"
+#include "game/player/Ladders.h"
+#include "game/player/Parachute.h"
+#include "game/player/PlayerController.h"
+#include "game/player/ViewControl.h"
+#include "game/player/ViewMotion.h"
+
+void RegisterGamePlayerClasses() {
+  RegisterPhysicsClasses();
+  RegisterRenderClasses();
+  RegisterAnimClasses();
+  RegisterAudioClasses();
+  RegisterGameCoreClasses();
+  RegisterEnum<RotationAxes>("RotationAxes", {{"MouseXAndY", 0}, {"MouseX", 1}, {"MouseY", 2}});
+  RegisterEnum<RotationAxes2>("RotationAxes2", {{"MouseX", 0}, {"MouseY", 1}, {"MouseXandY", 2}});
+  RegisterClass<AnimationsCamera>("AnimationsCamera");
+  RegisterClass<LadderEntity>("LadderEntity");
+  RegisterClass<LadderUse>("LadderUse");
+  RegisterClass<PlayerController>("PlayerController");
+  RegisterClass<ParachuteScriptNew>("ParachuteScriptNew");
+  RegisterClass<HealthControllerPlayer>("HealthControllerPlayer");
+  RegisterClass<DamagePlayer>("DamagePlayer");
+  RegisterClass<MouseLookNew>("MouseLookNew");
+  RegisterClass<JSmouseLookNew>("JSmouseLookNew");
+  RegisterClass<LookCamera>("LookCamera");
+  RegisterClass<CameraBobLaddersProne>("CameraBobLaddersProne");
+  RegisterClass<TiltWeapon2New>("TiltWeapon2New");
+  RegisterClass<TiltWeaponSidewaysNew>("TiltWeaponSidewaysNew");
+}
