@@ -1,0 +1,62 @@
+#pragma once
+// The physics module: one per World, over Bullet. Colliders, bodies, movers and wheels of that
+// world register with it as they are enabled.
+//
+//   RegisterPhysicsClasses();
+//   World world;
+//   PhysicsWorld physics(world);  // joins the world's frame; leaves it when destroyed
+//
+// Each physics step of the frame (after every physics-step hook) it: takes the transforms' poses
+// for kinematic bodies, movers and colliders without a body, and places dynamic bodies whose
+// transform was moved by game code; runs the wheels; steps Bullet by the engine's step length;
+// writes the dynamic bodies' poses and velocities back; then delivers trigger and contact
+// callbacks, once per pair of colliders per step, to both objects and to each side's body object
+// when that differs. Trigger pairs need one side that moves (a Rigidbody or a mover); contact
+// pairs need one dynamic body.
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+// Registers Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider,
+// TerrainCollider, Rigidbody, CharacterController and WheelCollider.
+void RegisterPhysicsClasses();
+
+class PhysicsWorld : public EngineModule {
+ public:
+  explicit PhysicsWorld(World& world);
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld() override;
+
+  // The physics of World::Current(), or of a given world; nullptr when it has none.
+  static PhysicsWorld* Current();
+  static PhysicsWorld* Of(const World& world);
+  World& GetWorld() const;
+
+  Vec3 Gravity() const;
+  void SetGravity(const Vec3& gravity);
+
+  void StepPhysics(float stepLength) override;
+  // Pushes moved transforms and changed collider fields into the physics world now, for queries
+  // made between steps.
+  void SyncTransforms();
+
+  struct Counts {
+    int colliders = 0;
+    int bodies = 0;
+    int triggerPairs = 0;
+    int contactPairs = 0;
+  };
+  Counts GetCounts() const;
+
+  // The nearest-hit ray test straight on the Bullet world, with no layers, triggers or hit
+  // conversion: the yardstick the benchmark holds Physics::Raycast against.
+  bool BareRayTest(const Vec3& from, const Vec3& to) const;
+
+  struct Impl;
+  Impl& Backend() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};

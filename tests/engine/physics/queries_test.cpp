@@ -1,0 +1,168 @@
+#include <algorithm>
+
+#include <gmock/gmock.h>
+
+#include "PhysicsFixture.h"
+#include "engine/core/SceneObject.h"
+
+namespace {
+
+constexpr int kLayer8 = 8;
+
+// Along +z at eye height: a trigger, a box on "Ignore Raycast", a wall and a box on layer 8.
+class QueryTest : public PhysicsTest {
+ protected:
+  QueryTest() {
+    Floor();
+    Box("Trigger", Vec3(0, 1, 2), Vec3(1)).isTrigger = true;
+    Box("Hidden", Vec3(0, 1, 3), Vec3(1)).Owner().layer = Physics::kIgnoreRaycastLayer;
+    Box("Wall", Vec3(0, 1, 5.5f), Vec3(4, 4, 1));
+    Box("Far", Vec3(0, 1, 8), Vec3(1)).Owner().layer = kLayer8;
+  }
+};
+
+struct RayCase {
+  const char* label;
+  float startZ;
+  uint32_t mask;
+  QueryTriggers triggers;
+  const char* expected;  // nullptr: no hit
+  float distance;
+};
+
+TEST_F(QueryTest, NearestHitHonoursMasksTriggersAndStartingInside) {
+  const RayCase cases[] = {
+      {"default sees triggers", 0, Physics::kDefaultRaycastLayers, QueryTriggers::Collide,
+       "Trigger", 1.5f},
+      {"default skips layer 2", 0, Physics::kDefaultRaycastLayers, QueryTriggers::Ignore, "Wall",
+       5.0f},
+      {"all layers", 0, Physics::kAllLayers, QueryTriggers::Ignore, "Hidden", 2.5f},
+      {"one layer", 0, Physics::LayerBit(kLayer8), QueryTriggers::Ignore, "Far", 7.5f},
+      {"empty mask", 0, 0u, QueryTriggers::Collide, nullptr, 0},
+      {"starts inside the wall", 5.5f, Physics::kDefaultRaycastLayers, QueryTriggers::Collide,
+       "Far", 2.0f},
+      {"starts on the wall's face", 5.0f, Physics::kDefaultRaycastLayers, QueryTriggers::Collide,
+       "Far", 2.5f},
+      {"starts inside the trigger", 2.0f, Physics::kDefaultRaycastLayers, QueryTriggers::Collide,
+       "Wall", 3.0f},
+  };
+  for (const RayCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    RaycastHit hit;
+    bool found = Physics::Raycast(Vec3(0, 1, c.startZ), Math::kForward, hit, Physics::kInfinity,
+                                  c.mask, c.triggers);
+    ASSERT_EQ(found, c.expected != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(hit.object->name, c.expected);
+    EXPECT_EQ(hit.collider, hit.object->GetBehaviour<Collider>());
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.point.z, c.startZ + c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+  }
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 1, 0), Math::kForward, 1.4f)) << "short of the trigger";
+  EXPECT_TRUE(Physics::Linecast(Vec3(0, 1, 0), Vec3(0, 1, 6)));
+}
+
+TEST_F(QueryTest, AllHitsComeNearestFirstAndFillOnlyTheBuffer) {
+  auto names = [](std::span<const RaycastHit> hits) {
+    std::vector<std::string> out;
+    for (const RaycastHit& hit : hits) out.push_back(hit.object->name);
+    return out;
+  };
+  std::vector<RaycastHit> all = Physics::RaycastAll(Vec3(0, 1, 0), Math::kForward);
+  EXPECT_THAT(names(all), ::testing::ElementsAre("Trigger", "Wall", "Far"));
+  EXPECT_NEAR(all[1].distance, 5.0f, 1e-3f);
+
+  RaycastHit two[2];
+  int count = Physics::RaycastAll(Vec3(0, 1, 0), Math::kForward, two, 100.0f, Physics::kAllLayers,
+                                  QueryTriggers::Ignore);
+  EXPECT_THAT(names({two, size_t(count)}), ::testing::ElementsAre("Hidden", "Wall"));
+}
+
+TEST_F(QueryTest, SphereCastStopsWhereTheSphereTouchesAndIgnoresWhatItStartsIn) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0, 1, 0), 0.5f, Math::kForward, hit, 20.0f,
+                                  Physics::kDefaultRaycastLayers, QueryTriggers::Ignore));
+  EXPECT_EQ(hit.object->name, "Wall");
+  EXPECT_NEAR(hit.distance, 4.5f, 2e-3f);
+  EXPECT_NEAR(hit.point.z, 5.0f, 2e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+  // Sunk into the floor and sweeping along it: the floor is not in the way.
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0, 0.3f, 0), 0.5f, Math::kForward, hit, 20.0f,
+                                  Physics::kDefaultRaycastLayers, QueryTriggers::Ignore));
+  EXPECT_EQ(hit.object->name, "Wall");
+}
+
+TEST_F(QueryTest, OverlapsReportEachColliderOnceWithTheSameFilters) {
+  auto names = [](std::vector<Collider*> found) {
+    std::vector<std::string> out;
+    for (Collider* collider : found) out.push_back(collider->Owner().name);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  Vec3 between(0, 1, 2.5f);  // where the trigger meets the hidden box
+  EXPECT_THAT(names(Physics::OverlapSphere(between, 0.3f, Physics::kAllLayers)),
+              ::testing::ElementsAre("Hidden", "Trigger"));
+  EXPECT_THAT(names(Physics::OverlapSphere(between, 0.3f)), ::testing::ElementsAre("Trigger"));
+  EXPECT_TRUE(names(Physics::OverlapSphere(between, 0.3f, Physics::kDefaultRaycastLayers,
+                                           QueryTriggers::Ignore))
+                  .empty());
+  EXPECT_TRUE(Physics::CheckSphere(Vec3(0, 0, 0), 0.1f));
+  EXPECT_FALSE(Physics::CheckSphere(Vec3(0, 3, 0), 0.5f));
+
+  Collider* one[1];
+  EXPECT_EQ(Physics::OverlapSphere(between, 0.3f, one, Physics::kAllLayers), 1);
+}
+
+TEST_F(PhysicsTest, HitsOnACompoundBodyNameThePartThatWasHit) {
+  SceneObject& car = world.CreateObject("Car");
+  auto* body = car.AddBehaviour<Rigidbody>();
+  body->isKinematic = true;
+  car.AddBehaviour<BoxCollider>()->size = Vec3(2, 1, 4);
+  SceneObject& roof = world.CreateObject("Roof", &car.transform);
+  roof.transform.SetLocalPosition(Vec3(0, 1, 0));
+  roof.AddBehaviour<BoxCollider>();
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Math::kDown, hit));
+  EXPECT_EQ(hit.object, &roof);
+  EXPECT_EQ(hit.rigidbody, body);
+  EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.8f, 5, 0), Math::kDown, hit));
+  EXPECT_EQ(hit.object, &car);
+  EXPECT_EQ(Physics::OverlapSphere(Vec3(0, 0.5f, 0), 0.2f).size(), 2u);
+
+  // Taken apart at run time: the roof leaves the body and stands alone.
+  roof.transform.SetParent(nullptr);
+  physics.SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Math::kDown, hit));
+  EXPECT_EQ(hit.object, &roof);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+TEST_F(PhysicsTest, MeshesAndTerrainAreHitFromAboveOnly) {
+  MeshCollider* mesh = world.CreateObject("Ramp").AddBehaviour<MeshCollider>();
+  mesh->SetMesh({{0, 0, 0}, {0, 0, 4}, {4, 0, 0}, {0, 2, 4}}, {0, 1, 2, 0, 3, 2});
+  SceneObject& ground = world.CreateObject("Hills");
+  ground.transform.SetPosition(Vec3(10, 0, 0));
+  auto* terrain = ground.AddBehaviour<TerrainCollider>();
+  terrain->resolution = 3;
+  terrain->size = Vec3(4, 10, 4);
+  terrain->SetHeights({0, 0, 0, 0, 0.5f, 0, 0, 0, 0});
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(1, 5, 1), Math::kDown, hit));
+  EXPECT_EQ(hit.object->name, "Ramp");
+  EXPECT_FALSE(Physics::Raycast(Vec3(0.5f, -1, 0.5f), Math::kUp, 3.0f)) << "back face";
+  ASSERT_TRUE(Physics::Raycast(Vec3(12, 20, 2), Math::kDown, hit));
+  EXPECT_EQ(hit.object, &ground);
+  EXPECT_NEAR(hit.point.y, 5.0f, 1e-3f);
+  EXPECT_NEAR(terrain->ClosestPoint(Vec3(12, 20, 2)).y, 5.0f, 1e-3f);
+  Bounds bounds = terrain->GetBounds();
+  EXPECT_NEAR(bounds.Max().y, 5.0f, 1e-4f);
+  EXPECT_NEAR(bounds.Min().x, 10.0f, 1e-4f);
+}
+
+}  // namespace
