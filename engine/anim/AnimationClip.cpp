@@ -259,15 +259,8 @@ bool ReadEvent(const json& entry, AnimationClip& clip, std::string& error) {
   return true;
 }
 
-}  // namespace
-
-std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view jsonText,
-                                                    std::string_view name, std::string& error) {
-  json document = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
-    error = "not a JSON object";
-    return nullptr;
-  }
+std::shared_ptr<AnimationClip> ReadClip(const json& document, std::string_view name,
+                                        std::string& error) {
   auto clip = std::make_shared<AnimationClip>();
   clip->name = document.value("name", std::string(name));
   if (document.contains("wrapMode") && !ReadWrapMode(document["wrapMode"], clip->wrapMode)) {
@@ -301,6 +294,23 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view jsonText,
       if (!ReadEvent(entry, *clip, error)) return nullptr;
   clip->FitLength();
   return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view jsonText,
+                                                    std::string_view name, std::string& error) {
+  json document = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+  if (document.is_discarded() || !document.is_object()) {
+    error = "not a JSON object";
+    return nullptr;
+  }
+  try {
+    return ReadClip(document, name, error);
+  } catch (const json::exception& problem) {  // a field of the wrong type
+    error = problem.what();
+    return nullptr;
+  }
 }
 
 namespace AnimationClips {

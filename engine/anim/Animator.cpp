@@ -1,9 +1,11 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimationInternal.h"
 #include "engine/core/Log.h"
+#include "engine/core/Messages.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -107,6 +109,12 @@ void Animator::EnsurePose() {
   if (posed_) return;
   posed_ = true;
   mixer_->SetRoot(Owner(), true);
+  auto part = [this](const std::string& path) {
+    Transform* found = path.empty() ? nullptr : Owner().transform.Find(path);
+    return found ? found->Owner().GetHandle() : Handle{};
+  };
+  lookBody_ = part(asset_->lookAtBody);
+  lookHead_ = part(asset_->lookAtHead);
   bindings_.assign(asset_->layers.size(), {});
   for (size_t l = 0; l < asset_->layers.size(); ++l) {
     const AnimatorLayerDef& layer = asset_->layers[l];
@@ -372,6 +380,32 @@ void Animator::AddToPose(int layer, int state, float time, float previousTime, f
   mixer_->Add(entry);
 }
 
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float,
+                               float clampWeight) {
+  lookWeight_ = Math::Clamp01(weight);
+  lookBodyWeight_ = Math::Clamp01(bodyWeight);
+  lookHeadWeight_ = Math::Clamp01(headWeight);
+  lookClamp_ = Math::Clamp01(clampWeight);
+}
+
+void Animator::LookAt() {
+  float limit = 180.0f * (1.0f - lookClamp_);
+  auto turn = [&](Handle handle, float weight) {
+    SceneObject* part = Handles::ResolveObject(handle);
+    if (!part || weight <= 0.0f) return;
+    Transform& transform = part->transform;
+    Vec3 toTarget = lookAtPosition_ - transform.Position();
+    if (Math::SqrMagnitude(toTarget) < 1e-8f) return;
+    Quat full = Math::FromToRotation(transform.Forward(), toTarget);
+    float angle = Math::Angle(Math::kIdentity, full);
+    if (angle <= 0.0f) return;
+    Quat partial = Math::Slerp(Math::kIdentity, full, std::min(angle, limit) * weight / angle);
+    transform.SetRotation(partial * transform.Rotation());
+  };
+  turn(lookBody_, lookWeight_ * lookBodyWeight_);
+  turn(lookHead_, lookWeight_ * lookHeadWeight_);
+}
+
 Vec3 Animator::Velocity() const {
   return lastDeltaTime_ > 0.0f ? deltaPosition_ / lastDeltaTime_ : Vec3(0.0f);
 }
@@ -426,5 +460,12 @@ void Animator::Evaluate(float deltaTime) {
   if (applyRootMotion)
     transform.SetPositionAndRotation(transform.Position() + deltaPosition_,
                                      facing * deltaRotation_);
+  static const Name kOnAnimatorIK("OnAnimatorIK");
+  Handle self = GetHandle();
+  for (int l = 0; l < LayerCount() && Handles::ResolveBehaviour(self); ++l)
+    if (asset_->layers[size_t(l)].ikPass)
+      SendMessage(Owner(), kOnAnimatorIK, MessageArg(l), Receiver::NotRequired);
+  if (!Handles::ResolveBehaviour(self)) return;
+  if (lookWeight_ > 0.0f) LookAt();
   DispatchEvents(*this, firedEvents_);
 }

@@ -82,6 +82,16 @@ class Animator : public Behaviour {
   void CrossFade(std::string_view state, float duration, int layer = -1,
                  float normalizedTime = 0.0f);
 
+  // Look-at, applied after each pose: the controller's lookAt body part, then its head part,
+  // turn towards the point, by weight × their own weights, at most 180° × (1 - clampWeight)
+  // (clips should animate those parts, so the turn is not added up frame after frame). Layers
+  // whose recipe asks for an IK pass send "OnAnimatorIK" (the layer index) to the object's
+  // behaviours first, the moment to set it. The settings stay until changed; eyes are not
+  // modelled.
+  void SetLookAtPosition(const Vec3& worldPosition) { lookAtPosition_ = worldPosition; }
+  void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
+                       float eyesWeight = 0.0f, float clampWeight = 0.5f);
+
   // Root motion of the last evaluation: world-space move, rotation in the object's own frame.
   const Vec3& DeltaPosition() const { return deltaPosition_; }
   const Quat& DeltaRotation() const { return deltaRotation_; }
@@ -136,6 +146,7 @@ class Animator : public Behaviour {
   void StartTransition(int layer, int to, float duration, float normalizedOffset);
   void CheckTransitions(int layer);
   void AddToPose(int layer, int state, float time, float previousTime, float weight);
+  void LookAt();
 
   std::shared_ptr<const AnimatorController> asset_;
   std::unique_ptr<PoseMixer> mixer_;
@@ -146,6 +157,9 @@ class Animator : public Behaviour {
   Vec3 deltaPosition_{0.0f};
   Quat deltaRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   float lastDeltaTime_ = 0.0f;
+  Vec3 lookAtPosition_{0.0f};
+  float lookWeight_ = 0.0f, lookBodyWeight_ = 0.0f, lookHeadWeight_ = 1.0f, lookClamp_ = 0.5f;
+  Handle lookBody_, lookHead_;
   int registrySlot_ = -1;
   bool controllerTried_ = false;
   bool posed_ = false;

@@ -233,6 +233,7 @@ bool ReadLayer(const json& entry, size_t index, AnimatorController& controller,
   layer.name = entry.value(
       "name", index == 0 ? std::string("Base Layer") : "Layer " + std::to_string(index));
   std::string where = "layer \"" + layer.name + "\"";
+  layer.ikPass = entry.value("ikPass", false);
   if (entry.contains("weight")) {
     if (!entry["weight"].is_number()) {
       error = where + ": weight is a number";
@@ -292,17 +293,9 @@ bool ReadLayer(const json& entry, size_t index, AnimatorController& controller,
   return true;
 }
 
-}  // namespace
-
-std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view jsonText,
-                                                              std::string_view name,
-                                                              const std::string& assetsRoot,
-                                                              std::string& error) {
-  json document = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
-    error = "not a JSON object";
-    return nullptr;
-  }
+std::shared_ptr<AnimatorController> ReadController(const json& document, std::string_view name,
+                                                   const std::string& assetsRoot,
+                                                   std::string& error) {
   auto controller = std::make_shared<AnimatorController>();
   controller->name = std::string(name);
   for (const char* field : {"parameters", "layers"})
@@ -319,7 +312,36 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view j
   }
   for (size_t i = 0; i < document["layers"].size(); ++i)
     if (!ReadLayer(document["layers"][i], i, *controller, assetsRoot, error)) return nullptr;
+  if (document.contains("lookAt")) {
+    const json& lookAt = document["lookAt"];
+    if (!lookAt.is_object() || !lookAt.value("body", json("")).is_string() ||
+        !lookAt.value("head", json("")).is_string()) {
+      error = "lookAt names its \"body\" and \"head\" parts";
+      return nullptr;
+    }
+    controller->lookAtBody = lookAt.value("body", std::string());
+    controller->lookAtHead = lookAt.value("head", std::string());
+  }
   return controller;
+}
+
+}  // namespace
+
+std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view jsonText,
+                                                              std::string_view name,
+                                                              const std::string& assetsRoot,
+                                                              std::string& error) {
+  json document = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+  if (document.is_discarded() || !document.is_object()) {
+    error = "not a JSON object";
+    return nullptr;
+  }
+  try {
+    return ReadController(document, name, assetsRoot, error);
+  } catch (const json::exception& problem) {  // a field of the wrong type
+    error = problem.what();
+    return nullptr;
+  }
 }
 
 namespace AnimatorControllers {

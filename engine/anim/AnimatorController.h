@@ -66,6 +66,7 @@ struct AnimatorLayerDef {
   int defaultState = 0;
   std::vector<AnimatorStateDef> states;
   std::vector<AnimatorTransition> transitions;  // from-any ones first, then in recipe order
+  bool ikPass = false;  // the object hears "OnAnimatorIK" with this layer's index
 };
 
 class AnimatorController {
@@ -73,6 +74,9 @@ class AnimatorController {
   std::string name;
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorLayerDef> layers;
+  // The parts that turn towards a look-at point, by path ("" when there is none).
+  std::string lookAtBody;
+  std::string lookAtHead;
 
   int FindParameter(int hash) const;
 

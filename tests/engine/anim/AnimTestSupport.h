@@ -19,13 +19,16 @@ class EventLog : public Behaviour {
  public:
   std::vector<float> steps;
   std::vector<std::string> notes;
+  std::vector<int> ikLayers;
   float blend = 0.0f;
   void Step(float at) { steps.push_back(at); }
+  void OnAnimatorIK(int layer) { ikLayers.push_back(layer); }
   void Note(const std::string& text) { notes.push_back(text); }
   static void Reflect(ClassBuilder<EventLog>& c) {
     c.Field<&EventLog::blend>("blend")
         .Operation<&EventLog::Step>("Step")
-        .Operation<&EventLog::Note>("Note");
+        .Operation<&EventLog::Note>("Note")
+        .Operation<&EventLog::OnAnimatorIK>("OnAnimatorIK");
   }
 };
 

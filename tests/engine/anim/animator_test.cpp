@@ -207,6 +207,35 @@ TEST_F(AnimatorTest, SpeedParameterDrivesTimeEventsAndStateInfo) {
   EXPECT_EQ(info.fullPathHash, Animator::StringToHash("Base Layer.Walk"));
 }
 
+TEST_F(AnimatorTest, LookAtTurnsTheHeadWithinItsClampAfterTheIkPass) {
+  struct Case {
+    float headWeight;
+    float clamp;
+    float expectedYaw;  // the target is 135 degrees to the right of the head's rest forward
+  };
+  const Case cases[] = {{1.0f, 0.0f, 135.0f}, {1.0f, 0.5f, 90.0f}, {0.5f, 0.0f, 67.5f}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.headWeight << " clamp " << test.clamp);
+    SceneObject& holder = world.CreateObject("Holder");
+    Transform& head = world.CreateObject("Head", &holder.transform).transform;
+    Animator& animator = AnimatorWith(R"({"lookAt": {"head": "Head"},
+      "layers": [{"ikPass": true, "states": [{"name": "Still", "clip":
+        {"wrapMode": "Loop", "curves": [{"path": "Head", "euler": [[0, [0, 0, 0]], [1, [0, 0, 0]]]}]}}]}]})",
+                                      &holder);
+    animator.SetLookAtPosition(Math::Euler(0, 135, 0) * Vec3(0, 0, 5));
+    animator.SetLookAtWeight(1.0f, 0.0f, test.headWeight, 0.0f, test.clamp);
+    events->ikLayers.clear();
+    Frames(3);
+    EXPECT_LT(Math::Angle(head.Rotation(), Math::Euler(0, test.expectedYaw, 0)), 0.05f)
+        << "the same each frame, not added up";
+    EXPECT_TRUE(events->ikLayers.empty()) << "OnAnimatorIK goes to the animator's own object";
+    holder.AddBehaviour<EventLog>();
+    Frames(1);
+    EXPECT_EQ(holder.GetBehaviour<EventLog>()->ikLayers, std::vector<int>{0});
+    world.Destroy(holder);
+  }
+}
+
 TEST_F(AnimatorTest, BadControllersSayWhatIsWrong) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"layers": [{"states": [{"name": "A"}],
@@ -223,6 +252,7 @@ TEST_F(AnimatorTest, BadControllersSayWhatIsWrong) {
       {R"({"layers": [{"states": [{"name": "A", "clip": "no_such_clip"}]}]})", "does not load"},
       {R"({"parameters": [{"name": "p", "type": "vector"}], "layers": []})", "type is"},
       {R"({"layers": []})", "at least one layer"},
+      {R"({"layers": [{"states": [{"name": "A"}], "ikPass": "yes"}]})", "type must be boolean"},
   };
   for (const auto& [recipe, reason] : cases) {
     std::string error;

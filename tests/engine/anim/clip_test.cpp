@@ -71,6 +71,7 @@ TEST(AnimationClipTest, BadRecipesSayWhatIsWrong) {
       {R"({"wrapMode": "Sometimes"})", "wrapMode"},
       {R"({"events": [{"time": 1}]})", "operation"},
       {R"([1, 2])", "JSON object"},
+      {R"({"curves": [{"path": 3, "scale": [[0, [1, 1, 1]]]}]})", "type must be string"},
   };
   for (const auto& [recipe, reason] : cases) {
     std::string error;
