@@ -7,6 +7,10 @@
 
 class World;
 class InputSystem;
+class InputDevices;
+class AudioSystem;
+class UiSystem;
+class RenderSystem;
 
 struct LaunchOptions {
   bool headless = false;
@@ -31,7 +35,9 @@ struct LaunchOptions {
 // Every class of the engine and the game, in the reflection table.
 void RegisterEverything();
 
-// The layers under the world: input always; window, audio and renderer when not headless.
+// The layers under the world: input always; window, audio and renderer when not headless
+// (headless, the renderer and audio run their null back ends, so scenes behave the same).
+// Modules join the frame in this order: devices, input, audio, UI, render (which presents).
 class Platform {
  public:
   Platform(const LaunchOptions& options, World& world);
@@ -39,17 +45,24 @@ class Platform {
   bool Ready() const { return problem_.empty(); }
   const std::string& Problem() const { return problem_; }
   InputSystem* Input() const { return input_.get(); }
-  // The real time of the last frame when windowed, the fixed one when headless.
+  // The real time of the last frame when windowed, the fixed one when headless. Also asks for
+  // the screenshot when the coming frame is the one wanted.
   float FrameTime();
+  // Windowed: holds the loop to the target frame rate when vertical sync doesn't.
   void AfterFrame(int64_t framesDone);
-  bool CloseRequested() const { return closeRequested_; }
+  bool CloseRequested() const;
 
  private:
   const LaunchOptions& options_;
   World& world_;
+  std::unique_ptr<InputDevices> devices_;
   std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<RenderSystem> render_;
   std::string problem_;
-  bool closeRequested_ = false;
+  int64_t frameStartNanos_ = 0;
+  bool firstFrame_ = true;
 };
 
 // --level L: straight into that level of the game map.

@@ -2,12 +2,18 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/TouchControls.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameCore.h"
 #include "game/flow/GameFlow.h"
 #include "game/flow/Progress.h"
 
 void RegisterEverything() {
   RegisterAudioClasses();
+  RegisterRenderClasses();
+  RegisterUiClasses();
+  RegisterTouchClasses();
   RegisterGameCoreClasses();
   RegisterGameFlowClasses();
 }

@@ -60,6 +60,9 @@ struct UiPainter::Impl {
   ImGuiContext* context = nullptr;
   std::string fontPath;
   int faceIndex = 0;
+  // ImGui sizes a font by its full line height; a text size here is the em, as in the game's
+  // texts, so sizes are scaled by the font's line height in ems.
+  float emScale = 1.0f;
   std::set<uint32_t> extraGlyphs;
   bool atlasStale = false;
   ImVector<ImWchar> ranges;
@@ -141,7 +144,7 @@ void UiPainter::Impl::Layout(const std::vector<TextRun>& runs, float pixelsPerUn
   segments.clear();
   lines.clear();
   lines.push_back({});
-  auto size = [&](int run) { return runs[size_t(run)].size * pixelsPerUnit; };
+  auto size = [&](int run) { return runs[size_t(run)].size * pixelsPerUnit * emScale; };
   auto measure = [&](int run, const char* b, const char* e) {
     return font->CalcTextSizeA(size(run), FLT_MAX, 0.0f, b, e).x;
   };
@@ -213,7 +216,7 @@ void UiPainter::Impl::DrawRuns(const std::vector<TextRun>& runs, const ImVec2& p
   for (const Segment& segment : segments) {
     const Line& line = lines[size_t(segment.line)];
     const TextRun& run = runs[size_t(segment.run)];
-    float size = run.size * pixelsPerUnit;
+    float size = run.size * pixelsPerUnit * emScale;
     float left = column == 0   ? p0.x
                  : column == 1 ? (p0.x + p1.x - line.width) * 0.5f
                                : p1.x - line.width;
@@ -310,6 +313,7 @@ std::unique_ptr<UiPainter> UiPainter::Create(const std::string& fontPath, std::s
       if (std::ifstream(candidate)) {
         impl.fontPath = candidate;
         impl.faceIndex = std::strstr(candidate, ".ttc") ? kCjkFaceIndex : 0;
+        impl.emScale = std::strstr(candidate, "NotoSansCJK") ? 1.448f : 1.164f;
         break;
       }
     }
@@ -498,7 +502,9 @@ void UiPainter::End(OverlayList& out) {
 }
 
 float UiPainter::MeasureText(std::string_view text, float size) const {
-  return impl_->font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+  return impl_->font
+      ->CalcTextSizeA(size * impl_->emScale, FLT_MAX, 0.0f, text.data(), text.data() + text.size())
+      .x;
 }
 
 bool UiPainter::HasGlyph(uint32_t codePoint) const {

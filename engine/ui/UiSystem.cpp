@@ -8,6 +8,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Readouts.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/TargetIndicator.h"
 #include "engine/ui/UiPainter.h"
@@ -313,4 +314,6 @@ void RegisterUiClasses() {
   RegisterClass<InputField, Selectable>("InputField");
   RegisterClass<ScrollList>("ScrollList");
   RegisterClass<TargetIndicator>("TargetIndicator");
+  RegisterClass<StatsLabel>("StatsLabel");
+  RegisterClass<CallCounter>("CallCounter");
 }
