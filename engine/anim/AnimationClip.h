@@ -56,8 +56,6 @@ class AnimationCurve {
   CurveChannel Channel() const { return channel_; }
   const std::string& Path() const { return path_; }
   const std::string& Property() const { return property_; }
-  int KeyCount() const { return int(times_.size()); }
-  float StartTime() const { return times_.empty() ? 0.0f : times_.front(); }
   float EndTime() const { return times_.empty() ? 0.0f : times_.back(); }
   // The value at a time inside the clip; before the first key or after the last, that key's.
   Vec4 Sample(float time) const;

@@ -39,7 +39,6 @@ class PoseMixer {
   void SetRoot(SceneObject& root, bool rootMotion);
   // The binding of a clip (one per clip; binding the same clip again returns it).
   int Bind(std::shared_ptr<const AnimationClip> clip);
-  const AnimationClip& Clip(int binding) const { return *bindings_[size_t(binding)].clip; }
   // Resolves every path again against the current tree and takes the rest pose anew.
   void Rebind();
   // Which curves of a binding animate a part inside the given subtrees.
