@@ -1,20 +1,30 @@
 #include "app/Launch.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchControls.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameCore.h"
 #include "game/flow/GameFlow.h"
 #include "game/flow/Progress.h"
+#include "game/player/GamePlayer.h"
+#include "game/ui/HUDManager.h"
 
 void RegisterEverything() {
+  RegisterPhysicsClasses();
+  RegisterAnimClasses();
+  RegisterNavClasses();
   RegisterAudioClasses();
   RegisterRenderClasses();
   RegisterUiClasses();
   RegisterTouchClasses();
   RegisterGameCoreClasses();
+  RegisterGameUiClasses();
+  RegisterGamePlayerClasses();
   RegisterGameFlowClasses();
 }
 

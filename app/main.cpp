@@ -5,13 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Launch.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -153,10 +155,10 @@ int main(int argc, char** argv) {
                                                     : DesktopHost::VideoMode::Interactive);
   world.AddModule(&host);
   Host::SetCurrent(&host);
-  AudioSettings audioSettings;
-  audioSettings.headless = options.headless;
-  AudioSystem audio(world, audioSettings);
-  world.AddModule(&audio);
+  PhysicsWorld physics(world);
+  AnimationSystem animation(world);
+  world.AddModule(&animation);
+  NavSystem navigation(world);
 
   Platform platform(options, world);
   if (!platform.Ready()) Refuse(platform.Problem());

@@ -1,0 +1,57 @@
+#include "engine/video/Video.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+
+namespace {
+bool playing = false;
+
+// Drawn over every other camera while the intro flies.
+constexpr float kIntroCameraDepth = 1000.0f;
+}  // namespace
+
+bool Video::IsPlaying() {
+  return playing;
+}
+
+Routine Video::PlayFullScreen(std::string name) {
+  World& world = World::Current();
+  SceneObject* path = world.Find(name);
+  if (!path || path->transform.ChildCount() < 2) {
+    Log::Warning("Intro \"" + name + "\" has no flight path (an object with two or more points)");
+    co_return;
+  }
+  std::vector<Vec3> points;
+  for (Transform* point : path->transform.Children()) points.push_back(point->Position());
+
+  Ref<SceneObject> cameraObject = &world.CreateObject("IntroCamera");
+  Camera* camera = cameraObject->AddBehaviour<Camera>();
+  camera->depth = kIntroCameraDepth;
+  camera->farClipPlane = 2000.0f;
+  playing = true;
+  size_t segment = 0;
+  float along = 0.0f;
+  while (segment + 1 < points.size() && cameraObject) {
+    if (Input::GetButtonDown("Cancel") || Input::GetButtonDown("Submit") ||
+        Input::GetButtonDown("Mouse0"))
+      break;
+    Vec3 from = points[segment], to = points[segment + 1];
+    float length = Math::Distance(from, to);
+    along += Time::UnscaledDeltaTime() * Video::kFlightSpeed;
+    if (along >= length) {
+      along -= length;
+      ++segment;
+      continue;
+    }
+    cameraObject->transform.SetPosition(
+        Math::Lerp(from, to, length > 0.0f ? along / length : 1.0f));
+    cameraObject->transform.SetRotation(Math::LookRotation(to - from));
+    co_await NextFrame();
+  }
+  playing = false;
+  if (cameraObject) world.Destroy(*cameraObject);
+}
