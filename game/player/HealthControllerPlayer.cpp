@@ -1,5 +1,11 @@
 #include "game/player/HealthControllerPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Random.h"
@@ -201,6 +207,9 @@ void HealthControllerPlayer::Reflect(ClassBuilder<HealthControllerPlayer>& c) {
 void DamagePlayer::OnTriggerEnter(Collider& other) {
   SceneObject& object = other.Owner();
   if (!object.CompareTag(Tags::Player)) return;
-  if (auto* health = object.GetBehaviour<HealthControllerPlayer>())
-    health->ApplyDamage(kKillDamage);
+  auto* health = object.GetBehaviour<HealthControllerPlayer>();
+  if (!health) return;
+  // Outright, whatever the protection: a flat 10000 would leave a well-protected player alive.
+  int throughEverything = health->protectFromDamage + int(std::ceil(health->hitPoints));
+  health->ApplyDamage(std::max(kKillDamage, throughEverything));
 }

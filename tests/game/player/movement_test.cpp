@@ -1,0 +1,254 @@
+#include <cmath>
+
+#include "PlayerFixture.h"
+#include "game/player/Ladders.h"
+
+namespace {
+
+class MovementTest : public PlayerTest {
+ protected:
+  MovementTest() { Floor(); }
+  static float HorizontalSpeed(const PlayerController& player) {
+    Vec3 velocity = player.controller->Velocity();
+    return std::hypot(velocity.x, velocity.z);
+  }
+};
+
+struct GaitCase {
+  const char* name;
+  int stance;
+  const char* button;  // held, or nullptr
+  float h, v;
+  float expectedSpeed;
+};
+
+TEST_F(MovementTest, GroundSpeedFollowsStanceAndButtons) {
+  const GaitCase cases[] = {
+      {"walk", PlayerController::kStanding, nullptr, 0, 1, 4},
+      {"diagonal walk is no faster", PlayerController::kStanding, nullptr, 1, 1, 4},
+      {"sprint runs forward with the stick centred", PlayerController::kStanding, "Sprint", 0, 0,
+       7},
+      {"aiming walks at crouch speed", PlayerController::kStanding, "Fire2", 0, 1, 2},
+      {"crouched", PlayerController::kCrouched, nullptr, 0, 1, 2},
+      {"prone", PlayerController::kProne, nullptr, 0, 1, 1},
+  };
+  float x = -40.0f;
+  for (const GaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerController& player = SpawnPlayer(Vec3(x += 12.0f, kRestHeight, 0.0f));
+    player.state = c.stance;
+    Frames(60);  // the eyes settle before a sprint is allowed
+    if (c.button) Press(c.button);
+    Axis("Horizontal", c.h);
+    Axis("Vertical", c.v);
+    Frames(30);
+    EXPECT_NEAR(HorizontalSpeed(player), c.expectedSpeed, 0.05f);
+    EXPECT_GT(player.controller->Velocity().z, 0.5f);
+    if (c.button) Press(c.button, false);
+    Axis("Horizontal", 0);
+    Axis("Vertical", 0);
+    world.DestroyImmediate(player.Owner());
+  }
+}
+
+TEST_F(MovementTest, AimingKeepsTheWeaponHolderOutOfItsWalk) {
+  PlayerController& player = SpawnPlayer(Vec3(0.0f, kRestHeight, 0.0f));
+  auto& holder = *player.walkRunAnim->GetBehaviour<Animation>();
+  Frames(10);
+  Axis("Vertical", 1);
+  Frames(30);
+  EXPECT_TRUE(holder.IsPlaying("WalkAnimation"));
+  Press("Fire2");
+  Frames(30);
+  EXPECT_FALSE(holder.IsPlaying("WalkAnimation")) << "aiming moves at crouch speed, no walk";
+}
+
+struct FallCase {
+  const char* name;
+  float height;
+  int stance;
+  bool kicks;
+};
+
+TEST_F(MovementTest, LandingsKickOnlyBetweenAHopAndAHardFall) {
+  const FallCase cases[] = {
+      {"12 m standing: hard fall, no effect", 12.0f, PlayerController::kStanding, false},
+      {"8 m standing: a landing", 8.0f, PlayerController::kStanding, true},
+      {"8 m prone: over the prone threshold", 8.0f, PlayerController::kProne, false},
+      {"0.1 m: nothing", 0.1f, PlayerController::kStanding, false},
+      {"0.6 m: a landing", 0.6f, PlayerController::kStanding, true},
+  };
+  float x = -40.0f;
+  for (const FallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerController& player = SpawnPlayer(Vec3(x += 12.0f, kRestHeight + c.height, 0.0f));
+    player.state = c.stance;
+    float largestKick = 0.0f;
+    for (int frame = 0; frame < 150; ++frame) {
+      Frames(1);
+      largestKick = std::max(largestKick, CameraKickAngle(player));
+    }
+    ASSERT_TRUE(player.grounded);
+    EXPECT_NEAR(player.fallDistance, c.height, 0.15f);
+    EXPECT_EQ(largestKick > 1.0f, c.kicks) << "largest kick " << largestKick;
+    EXPECT_EQ(Health(player).hitPoints, 200.0f) << "falls never hurt";
+    world.DestroyImmediate(player.Owner());
+  }
+}
+
+struct ParachuteCase {
+  const char* name;
+  float height;
+  int pressFrame;  // frames into the fall
+  bool opens;
+};
+
+TEST_F(MovementTest, ParachuteNeedsASecondOfFallAndFifteenMetresOfAir) {
+  const ParachuteCase cases[] = {
+      {"in the first second", 200.0f, 30, false},
+      {"within 15 m of the ground", 20.0f, 66, false},
+      {"high and long enough", 200.0f, 66, true},
+  };
+  float x = -40.0f;
+  for (const ParachuteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerController& player = SpawnPlayer(Vec3(x += 12.0f, kRestHeight + c.height, 0.0f));
+    Frames(c.pressFrame);
+    Tap("Space");
+    Frames(2);
+    EXPECT_EQ(player.parachute, c.opens);
+    EXPECT_EQ(bool(player.tempParachute), c.opens);
+    if (player.tempParachute) world.DestroyImmediate(*player.tempParachute);
+    world.DestroyImmediate(player.Owner());
+  }
+}
+
+TEST_F(MovementTest, ParachuteGlidesDownAndLetsGoOnLanding) {
+  SceneObject& level = world.CreateObject("LevelManager");
+  auto& manager = *level.AddBehaviour<StandInLevelManager>();
+  PlayerController& player = SpawnPlayer(Vec3(0.0f, kRestHeight + 60.0f, 0.0f));
+  Frames(66);
+  Tap("Space");
+  Frames(30);
+  ASSERT_TRUE(player.parachute);
+  EXPECT_EQ(manager.calls, (std::vector<std::string>{"PlayerParashotOpen", "OffHelp"}));
+  EXPECT_NEAR(player.controller->Velocity().y, -10.0f, 0.01f) << "sinks at 10 m/s";
+  EXPECT_NEAR(player.controller->Velocity().z, 4.0f, 0.01f) << "glides forward at 4 m/s";
+  Ref<SceneObject> canopy = player.tempParachute;
+  while (!player.grounded && Time::GameTime() < 20.0f) Frames(1);
+  Frames(1);
+  EXPECT_FALSE(player.parachute);
+  EXPECT_EQ(canopy->transform.Parent(), nullptr) << "the canopy drops away";
+  EXPECT_EQ(Health(player).hitPoints, 200.0f);
+  Frames(160);
+  EXPECT_FALSE(canopy) << "and is removed 2.5 s later";
+}
+
+TEST_F(MovementTest, HeldJumpButtonJumpsOnce) {
+  PlayerController& player = SpawnPlayer(Vec3(0.0f, kRestHeight, 0.0f));
+  Frames(10);
+  auto takeoffs = [&](int frames) {
+    int count = 0;
+    bool wasGrounded = player.grounded;
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      count += wasGrounded && !player.grounded;
+      wasGrounded = player.grounded;
+    }
+    return count;
+  };
+  Press("Jump");
+  EXPECT_EQ(takeoffs(180), 1);
+  Press("Jump", false);
+  Frames(1);
+  Press("Jump");
+  EXPECT_EQ(takeoffs(60), 1) << "one released frame allows the next jump";
+}
+
+struct CeilingCase {
+  const char* name;
+  int stance;
+  const char* button;
+  int expected;
+};
+
+TEST_F(MovementTest, LowCeilingRefusesStandingUp) {
+  // The slab's underside is 1.6 m up: room to crouch, not to stand.
+  Block("Slab", Vec3(0.0f, 1.75f, 0.0f), Vec3(6.0f, 0.3f, 6.0f));
+  const CeilingCase cases[] = {
+      {"crouched -> standing refused", PlayerController::kCrouched, "Crouch",
+       PlayerController::kCrouched},
+      {"prone -> crouched allowed", PlayerController::kProne, "Crouch",
+       PlayerController::kCrouched},
+      {"prone -> standing refused", PlayerController::kProne, "GoProne", PlayerController::kProne},
+      {"jump stands nobody up", PlayerController::kCrouched, "Jump", PlayerController::kCrouched},
+  };
+  for (const CeilingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerController& player = SpawnPlayer(Vec3(0.0f, kRestHeight, 0.0f));
+    player.state = c.stance;
+    Frames(30);
+    Tap(c.button);
+    Frames(30);
+    EXPECT_NEAR(player.distanceToObstacle, 1.15f, 0.1f);
+    EXPECT_EQ(player.state, c.expected);
+    world.DestroyImmediate(player.Owner());
+  }
+  PlayerController& outside = SpawnPlayer(Vec3(20.0f, kRestHeight, 0.0f));
+  outside.state = PlayerController::kCrouched;
+  Frames(30);
+  Tap("Crouch");
+  Frames(1);
+  EXPECT_EQ(outside.state, PlayerController::kStanding) << "in the open the player stands";
+}
+
+TEST_F(MovementTest, CrouchedEyesSettleOnTheCrouchHeight) {
+  PlayerController& player = SpawnPlayer(Vec3(0.0f, kRestHeight, 0.0f));
+  for (int from : {PlayerController::kStanding, PlayerController::kProne}) {
+    player.state = from;
+    Frames(60);
+    player.state = PlayerController::kCrouched;
+    Frames(60);
+    EXPECT_FLOAT_EQ(player.cameraGO->transform.LocalPosition().y, player.crouchHeight);
+  }
+}
+
+struct LadderCase {
+  const char* name;
+  float cameraPitch;  // positive looks up
+  float vertical;
+  bool climbsUp;
+};
+
+TEST_F(MovementTest, LadderClimbsByWhereTheCameraLooks) {
+  Block("Wall", Vec3(0.0f, 10.0f, 3.0f), Vec3(4.0f, 20.0f, 2.0f));
+  SceneObject& rungs = Block("Ladder", Vec3(0.0f, 10.0f, 1.6f), Vec3(1.2f, 20.0f, 0.8f), true);
+  rungs.tag = Name("Ladder");
+  rungs.transform.SetEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+  rungs.AddBehaviour<LadderEntity>();
+  const LadderCase cases[] = {
+      {"forward, looking level", 0.0f, 1.0f, true},
+      {"forward, looking down", -30.0f, 1.0f, false},
+      {"forward, looking up", 30.0f, 1.0f, true},
+  };
+  for (const LadderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerController& player = SpawnPlayer(Vec3(0.0f, 8.0f, 1.2f));
+    CameraLook(player).rotationY = c.cameraPitch;
+    Frames(5);
+    ASSERT_TRUE(player.onLadder);
+    EXPECT_EQ(player.ladderState, 1) << "latched, waiting for the firearm";
+    float startHeight = player.GetTransform().Position().y;
+    Axis("Vertical", c.vertical);
+    Frames(30);
+    Axis("Vertical", 0);
+    float climbed = player.GetTransform().Position().y - startHeight;
+    EXPECT_EQ(climbed > 0.5f, c.climbsUp) << climbed;
+    EXPECT_GT(std::fabs(climbed), 0.5f);
+    EXPECT_TRUE(player.onLadder);
+    world.DestroyImmediate(player.Owner());
+    Frames(2);
+  }
+}
+
+}  // namespace
