@@ -1,0 +1,52 @@
+# The player climbs the test scene's tower, jumps, opens the parachute and lands: the level sees
+# the parachute open (its Parashot flag), the player takes no damage and stands on the ground
+# again with the parachute gone.
+#   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P player_parachute.cmake
+file(READ "${SOURCE_DIR}/assets/scenes.json" scenes)
+string(JSON count LENGTH "${scenes}" scenes)
+set(scene -1)
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+  string(JSON file GET "${scenes}" scenes ${index})
+  if(file STREQUAL "scenes/player_test.json")
+    set(scene ${index})
+  endif()
+endforeach()
+if(scene LESS 0)
+  message(FATAL_ERROR "scenes/player_test.json is not listed in assets/scenes.json")
+endif()
+
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(report "${WORK_DIR}/player_parachute_report.json")
+file(REMOVE "${report}" "${WORK_DIR}/player_parachute_store.db")
+execute_process(
+  COMMAND "${SALVO}" --headless --scene ${scene} --frames 1100 --seed 7
+          --input "${SOURCE_DIR}/tests/scenarios/player_parachute.input"
+          --store "${WORK_DIR}/player_parachute_store.db" --report "${report}"
+          --watch LevelManager.m_levels --watch HealthControllerPlayer.hitPoints
+          --watch PlayerController.parachute --watch PlayerController.grounded
+          --watch PlayerController.highestPoint
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "salvo exited with status ${status}")
+endif()
+
+file(READ "${report}" text)
+function(expect path expected)
+  string(JSON actual GET "${text}" ${path})
+  if(NOT actual STREQUAL expected)
+    string(REPLACE ";" "." shown "${path}")
+    message(FATAL_ERROR "${shown}: expected ${expected}, got ${actual}")
+  endif()
+endfunction()
+expect("errors" "0")
+# The last fall began at the top of the jump off the roof, 28 m up.
+string(JSON highest GET "${text}" watched PlayerController.highestPoint)
+if(NOT highest GREATER 29)
+  message(FATAL_ERROR "the player never got onto the roof: highest point ${highest}")
+endif()
+expect("watched;LevelManager.m_levels;0;Parashot" "ON")
+expect("watched;HealthControllerPlayer.hitPoints" "200.0")
+expect("watched;PlayerController.parachute" "OFF")
+expect("watched;PlayerController.grounded" "ON")
+message(STATUS "climbed, jumped, opened the parachute and landed unhurt")
