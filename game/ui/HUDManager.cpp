@@ -1,5 +1,7 @@
 #include "game/ui/HUDManager.h"
 
+#include "game/ui/ManagerScore.h"
+
 void HUDManager::SwitchHUD(StateHUD state) {
   auto show = [](Ref<SceneObject>& canvas, bool shown) {
     if (canvas) canvas->SetActive(shown);
@@ -83,4 +85,5 @@ void HUDManager::Reflect(ClassBuilder<HUDManager>& c) {
 void RegisterGameUiClasses() {
   RegisterEnum<StateHUD>("StateHUD", {{"Default", 0}, {"Vehicle", 1}, {"Disable", 2}});
   RegisterClass<HUDManager>("HUDManager");
+  RegisterClass<ManagerScore>("ManagerScore");
 }
