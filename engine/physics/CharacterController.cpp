@@ -20,7 +20,13 @@ constexpr float kRecoverDepthFraction = 0.5f;
 constexpr float kProbeInset = 0.02f;
 constexpr float kProbeHeight = 0.05f;
 
-enum class Landing { None, Walkable, Steep };
+// How a down pass ended: on walkable ground (and how high it touched it), and whether it met
+// ground too steep to stand on on the way.
+struct Landing {
+  bool walkable = false;
+  bool steep = false;
+  float height = 0.0f;
+};
 
 // One Move's sweeps, the contact flags they raise and the colliders they touch.
 class MoverPasses {
@@ -43,30 +49,32 @@ class MoverPasses {
   };
   State state;
 
-  // As far along `delta` as keeps skin width of clearance.
-  Vec3 Advance(const Vec3& from, const Vec3& delta, MoverSweep& sweep) {
-    sweep = impl_.SweepMover(proxy_, from, delta);
+  // Where the feet are when the passes begin.
+  void StartAt(float feet) { stepTop_ = feet + std::max(mover_.stepOffset, 0.0f); }
+  float StepTop() const { return stepTop_; }
+
+  // As far along `delta` as keeps skin width of clearance. The sweep looks a skin width
+  // further, so that what is that close counts as touched.
+  Vec3 Advance(const Vec3& from, const Vec3& delta, MoverSweep& sweep, bool counts = true) {
     float length = glm::length(delta);
-    if (!sweep.hit) {
-      state.travelled += length;
-      return from + delta;
-    }
-    float travel = std::clamp(sweep.distance - skin_, 0.0f, length);
-    state.travelled += travel;
+    sweep = impl_.SweepMover(proxy_, from, delta * ((length + skin_) / length));
+    float travel = sweep.hit ? std::clamp(sweep.distance - skin_, 0.0f, length) : length;
+    if (counts) state.travelled += travel;
     return from + delta * (travel / length);
   }
 
   // How far a sphere of the capsule's radius can go from `from` along `delta`, keeping skin.
   float Room(const Vec3& from, float radius, const Vec3& delta) {
-    MoverSweep sweep = impl_.SweepMover(proxy_, from, delta, radius);
     float length = glm::length(delta);
+    if (length < kMinMove) return length;
+    MoverSweep sweep = impl_.SweepMover(proxy_, from, delta * ((length + skin_) / length), radius);
     return sweep.hit ? std::clamp(sweep.distance - skin_, 0.0f, length) : length;
   }
 
   Vec3 Up(const Vec3& from, float distance, bool report) {
     if (distance < kMinMove) return from;
     MoverSweep sweep;
-    Vec3 to = Advance(from, Vec3(0.0f, distance, 0.0f), sweep);
+    Vec3 to = Advance(from, Vec3(0.0f, distance, 0.0f), sweep, report);
     if (sweep.hit && report) Touch(sweep, CollisionFlags::Above);
     return to;
   }
@@ -87,7 +95,8 @@ class MoverPasses {
       if (!sweep.hit) break;
       Touch(sweep, CollisionFlags::Sides);
       Vec3 normal = sweep.normal;
-      if (!Walkable(sweep)) {
+      // What is touched above the step height is a wall, however it slopes.
+      if (sweep.point.y > stepTop_ || !Walkable(sweep)) {
         Vec3 flat(normal.x, 0.0f, normal.z);
         if (glm::length(flat) > 1e-4f) normal = glm::normalize(flat);
       }
@@ -100,7 +109,7 @@ class MoverPasses {
 
   // Down onto the ground; on walkable ground it stops, on steeper ground it slides down.
   Vec3 Down(Vec3 position, float distance, Landing& landing) {
-    landing = Landing::None;
+    landing = Landing{};
     if (distance < kMinMove) return position;
     Vec3 remaining(0.0f, -distance, 0.0f);
     for (int i = 0; i < kSlideIterations; ++i) {
@@ -112,10 +121,11 @@ class MoverPasses {
       if (!sweep.hit) break;
       Touch(sweep, CollisionFlags::Below);
       if (Walkable(sweep)) {
-        landing = Landing::Walkable;
+        landing.walkable = true;
+        landing.height = sweep.point.y;
         break;
       }
-      landing = Landing::Steep;
+      landing.steep = true;
       float into = glm::dot(remaining, sweep.normal);
       if (into < 0.0f) remaining -= sweep.normal * into;
     }
@@ -175,6 +185,7 @@ class MoverPasses {
   PhysicsWorld::Impl& impl_;
   const ColliderProxy& proxy_;
   CharacterController& mover_;
+  float stepTop_ = 0.0f;  // height of the feet at the start, plus the step offset
   float cosLimit_ = 0.0f;
   float skin_ = 0.0f;
   Vec3 direction_{0.0f};
@@ -211,9 +222,9 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   PhysicsWorld::Impl& impl = physics->Backend();
   if (Describe() != proxy->desc) impl.MarkDirty(*proxy);
   impl.Flush();
+  Capsule capsule = WorldCapsule();
   MoverPasses passes(impl, *proxy, *this, motion);
 
-  Capsule capsule = WorldCapsule();
   if (hasMoved_ && (capsule.radius != moved_.radius || capsule.halfSegment != moved_.halfSegment ||
                     capsule.center - transform.Position() != moved_.center)) {
     // The capsule changed shape since the last move: it may grow only into free room. When the
@@ -242,6 +253,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   }
 
   Vec3 start = capsule.center;
+  passes.StartAt(capsule.Bottom());
   Vec3 position = passes.Recover(start, capsule.radius);
   Vec3 side(motion.x, 0.0f, motion.z);
   position = passes.Up(position, motion.y, true);
@@ -260,8 +272,9 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   Landing landing;
   position = passes.Side(position, side);
   position = passes.Down(position, std::max(0.0f, -motion.y) + lift, landing);
-  if (lift > 0.0f && landing == Landing::Steep) {
-    // The step put us on ground too steep to stand on: take the move again without it.
+  if (lift > 0.0f && (landing.steep || (landing.walkable && landing.height > passes.StepTop()))) {
+    // The step met ground too steep to stand on, or stood on something higher than a step:
+    // take the move again without it.
     position = beforeStep;
     passes.state = beforeStepState;
     position = passes.Side(position, side);

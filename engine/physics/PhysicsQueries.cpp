@@ -17,6 +17,11 @@ Vec3 ToVec(const btVector3& v) {
   return Vec3(v.x(), v.y(), v.z());
 }
 
+// Bullet's default ray test against convex shapes is approximate (millimetres off); the GJK one
+// is exact to a micrometre, which wheels and the mover's ground probe need.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                               btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 struct QueryFilter {
   uint32_t mask = Physics::kDefaultRaycastLayers;
   bool triggers = true;
@@ -73,7 +78,7 @@ btVector3 WorldNormal(const btVector3& normal, bool inWorldSpace, const btCollis
 
 struct NearestRay : btCollisionWorld::RayResultCallback {
   NearestRay(const QueryFilter& filter, float length) : filter(filter), length(length) {
-    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    m_flags = kRayFlags;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
@@ -100,7 +105,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
   AllRays(const QueryFilter& filter, const btVector3& from, const btVector3& to, float length,
           std::span<RaycastHit> results)
       : filter(filter), from(from), to(to), length(length), results(results) {
-    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    m_flags = kRayFlags;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
@@ -364,6 +369,7 @@ int PhysicsWorld::Impl::OverlapSphere(const Vec3& center, float radius, uint32_t
 
 bool PhysicsWorld::Impl::BareRayTest(const Vec3& from, const Vec3& to) const {
   btCollisionWorld::ClosestRayResultCallback callback(ToBt(from), ToBt(to));
+  callback.m_flags = kRayFlags;
   dynamics->rayTest(ToBt(from), ToBt(to), callback);
   return callback.hasHit();
 }

@@ -969,7 +969,7 @@ void PhysicsWorld::Impl::CollectPairs() {
       // The manifold's normal points at its first object.
       Vec3 normal = ToVec(point.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
       ContactPoint contact;
-      contact.point = ToVec(swap ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
+      contact.point = ToVec(point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
       contact.normal = normal;
       contact.separation = point.getDistance();
       contact.thisCollider = a.collider;

@@ -57,8 +57,8 @@ class PhysicsTest : public ::testing::Test {
     return *body;
   }
 
-  // A 40 m square floor whose top is at y = 0.
-  BoxCollider& Floor() { return Box("Floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(40.0f, 1.0f, 40.0f)); }
+  // A 100 m square floor whose top is at y = 0.
+  BoxCollider& Floor() { return Box("Floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(100.0f, 1.0f, 100.0f)); }
 
   World world;
   PhysicsWorld physics;
