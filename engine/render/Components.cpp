@@ -19,34 +19,35 @@
 #include "engine/render/Terrain.h"
 #include "engine/render/Texture.h"
 
+// The lists outlive every world, whatever order statics go in at exit.
 namespace RenderScene {
 List<MeshRenderer>& Renderers() {
-  static List<MeshRenderer> list;
-  return list;
+  static auto* list = new List<MeshRenderer>();
+  return *list;
 }
 List<Camera>& Cameras() {
-  static List<Camera> list;
-  return list;
+  static auto* list = new List<Camera>();
+  return *list;
 }
 List<Light>& Lights() {
-  static List<Light> list;
-  return list;
+  static auto* list = new List<Light>();
+  return *list;
 }
 List<ParticleSystem>& Particles() {
-  static List<ParticleSystem> list;
-  return list;
+  static auto* list = new List<ParticleSystem>();
+  return *list;
 }
 List<LineRenderer>& Lines() {
-  static List<LineRenderer> list;
-  return list;
+  static auto* list = new List<LineRenderer>();
+  return *list;
 }
 std::vector<RenderSettings*>& Settings() {
-  static std::vector<RenderSettings*> list;
-  return list;
+  static auto* list = new std::vector<RenderSettings*>();
+  return *list;
 }
 std::vector<StaticBatch>& Batches() {
-  static std::vector<StaticBatch> batches;
-  return batches;
+  static auto* batches = new std::vector<StaticBatch>();
+  return *batches;
 }
 void SetBatchMemberVisible(int batch, int member, bool visible) {
   auto& batches = Batches();

@@ -21,6 +21,9 @@ namespace {
 
 RenderSystem* current = nullptr;
 
+// Culled members of a static batch that may be drawn anyway to keep one range going.
+constexpr int kMaxBridgedMembers = 8;
+
 // Planes of a view-projection matrix (GL clip space), normals pointing inwards.
 struct Frustum {
   Vec4 planes[6];
@@ -65,6 +68,10 @@ std::unique_ptr<RenderBackend> CreateNullBackend() {
 }
 
 struct RenderSystem::Impl {
+  explicit Impl(World& w) : world(&w) {}
+  // Components of other worlds (a test's second world) are not this one's to draw.
+  World* world;
+  bool Mine(const Behaviour& b) const { return &b.Owner().GetWorld() == world; }
   std::unique_ptr<RenderBackend> backend = CreateNullBackend();
   ViewData view;  // reused every camera: no allocation once warm
   std::vector<Camera*> cameras;
@@ -78,12 +85,13 @@ struct RenderSystem::Impl {
   void SetUpLighting(const Camera& camera, RenderStats& stats);
 };
 
-RenderSystem::RenderSystem(World& world) : impl_(std::make_unique<Impl>()), world_(world) {
+RenderSystem::RenderSystem(World& world) : impl_(std::make_unique<Impl>(world)), world_(world) {
   previous_ = current;
   current = this;
 }
 
 RenderSystem::~RenderSystem() {
+  world_.RemoveModule(this);
   impl_->backend.reset();
   if (current == this) current = previous_;
 }
@@ -122,7 +130,9 @@ void RenderSystem::RebuildStaticBatches() {
   if (!staticBatching) return;
   std::map<const Material*, int> byMaterial;
   for (MeshRenderer* renderer : RenderScene::Renderers().items) {
-    if (!renderer->Owner().isStatic || renderer->ownMaterial || !renderer->SharedMesh()) continue;
+    if (!renderer->Owner().isStatic || renderer->ownMaterial || !renderer->SharedMesh() ||
+        !impl_->Mine(*renderer))
+      continue;
     const Mesh& mesh = *renderer->SharedMesh();
     // A model of several materials stays whole: a batch holds one material.
     if (mesh.subMeshes.size() != 1) continue;
@@ -158,25 +168,30 @@ void RenderSystem::Impl::AddRenderers(const Frustum& frustum, int mask,
     if (shadowPass && material->IsTransparent()) continue;
     auto& list = material->IsTransparent() && transparent ? *transparent : opaque;
     bool open = false;
+    int skipped = 0;  // culled members since the last one drawn
     for (const auto& member : batch.members) {
-      bool drawn = member.visible && InMask(mask, member.layer) &&
-                   (!shadowPass || member.castShadows) && frustum.Overlaps(member.bounds);
+      bool shown =
+          member.visible && InMask(mask, member.layer) && (!shadowPass || member.castShadows);
+      bool drawn = shown && frustum.Overlaps(member.bounds);
       if (!shadowPass) (drawn ? stats.visibleRenderers : stats.culledRenderers) += member.visible;
       if (!drawn) {
-        open = false;
+        // A hidden member must break the range; a few culled ones cost less drawn than a
+        // further draw call.
+        if (!shown || ++skipped > kMaxBridgedMembers) open = false;
         continue;
       }
       if (open) {
-        list.back().indexCount += member.indexCount;
+        list.back().indexCount = member.indexStart + member.indexCount - list.back().indexStart;
       } else {
         list.push_back({batch.mesh.get(), member.indexStart, member.indexCount, material,
                         Mat4(1.0f), 0.0f, true});
         open = true;
       }
+      skipped = 0;
     }
   }
   for (MeshRenderer* renderer : RenderScene::Renderers().items) {
-    if (renderer->batchIndex >= 0 || !renderer->SharedMesh()) continue;
+    if (renderer->batchIndex >= 0 || !renderer->SharedMesh() || !Mine(*renderer)) continue;
     const SceneObject& object = renderer->Owner();
     if (!InMask(mask, object.layer)) continue;
     if (shadowPass && !renderer->castShadows) continue;
@@ -215,7 +230,8 @@ void RenderSystem::Impl::AddEffects(const Camera& camera, int mask) {
                                {base, base + 3, base + 2, base, base + 2, base + 1});
   };
   for (ParticleSystem* system : RenderScene::Particles().items) {
-    if (system->Particles().empty() || !InMask(mask, system->Owner().layer)) continue;
+    if (system->Particles().empty() || !InMask(mask, system->Owner().layer) || !Mine(*system))
+      continue;
     uint32_t start = uint32_t(view.dynamicIndices.size());
     bool local = system->simulationSpace == SimulationSpace::Local;
     Mat4 toWorld = system->Owner().transform.LocalToWorld();
@@ -229,7 +245,7 @@ void RenderSystem::Impl::AddEffects(const Camera& camera, int mask) {
   }
   for (LineRenderer* line : RenderScene::Lines().items) {
     int count = line->PositionCount();
-    if (count < 2 || !InMask(mask, line->Owner().layer)) continue;
+    if (count < 2 || !InMask(mask, line->Owner().layer) || !Mine(*line)) continue;
     uint32_t start = uint32_t(view.dynamicIndices.size());
     for (int i = 0; i + 1 < count; ++i) {
       Vec3 a = line->WorldPoint(i), b = line->WorldPoint(i + 1);
@@ -271,6 +287,7 @@ void RenderSystem::Impl::SetUpLighting(const Camera& camera, RenderStats& stats)
   const Light* sun = nullptr;
   points.clear();
   for (const Light* light : RenderScene::Lights().items) {
+    if (!Mine(*light)) continue;
     if (light->type == LightType::Directional) {
       if (!sun || light->intensity > sun->intensity) sun = light;
     } else if (light->intensity > 0.0f) {
@@ -381,6 +398,7 @@ void RenderSystem::Render() {
     return a->depth < b->depth;
   });
   for (Camera* camera : cameras) {
+    if (!impl_->Mine(*camera)) continue;
     if (camera->PixelRect().z < 1.0f || camera->PixelRect().w < 1.0f) continue;
     RenderCamera(*camera);
   }

@@ -7,7 +7,9 @@
 //   world.AddModule(&render);                    // after the UI module (it presents last)
 //
 // Render() draws every enabled camera by depth; Present() draws the overlay (UI and GUI
-// hooks) on top, saves a requested screenshot and shows the frame.
+// hooks) on top, saves a requested screenshot and shows the frame. The system leaves its
+// world's modules when destroyed. One world draws at a time: components of other worlds are
+// skipped, and static batches belong to the world that built them last.
 #include <cstdint>
 #include <memory>
 #include <string>

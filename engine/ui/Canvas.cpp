@@ -7,8 +7,8 @@
 
 namespace {
 std::vector<Canvas*>& Canvases() {
-  static std::vector<Canvas*> list;
-  return list;
+  static auto* list = new std::vector<Canvas*>();  // outlives every world
+  return *list;
 }
 }  // namespace
 

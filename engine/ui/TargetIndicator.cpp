@@ -8,8 +8,8 @@
 
 namespace {
 std::vector<TargetIndicator*>& Indicators() {
-  static std::vector<TargetIndicator*> list;
-  return list;
+  static auto* list = new std::vector<TargetIndicator*>();  // outlives every world
+  return *list;
 }
 }  // namespace
 

@@ -44,6 +44,7 @@ UiSystem::UiSystem(World& world) : world_(world) {
 }
 
 UiSystem::~UiSystem() {
+  world_.RemoveModule(this);
   if (current == this) current = previous_;
 }
 

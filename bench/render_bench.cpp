@@ -1,0 +1,161 @@
+// What drawing costs: a yard of 5,000 boxes in 20 materials, each drawn alone and then merged
+// by material (static batching), with the draw calls of a frame beside the frame time. The
+// culling and batching work is measured headless; the GL frames need a display (run under
+// xvfb-run) and are skipped with a message without one.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+
+namespace {
+
+constexpr int kBoxes = 5000;
+constexpr int kMaterials = 20;
+
+// One world with the yard in it, headless or in a window, kept for every benchmark.
+struct Yard {
+  World world{"/nonexistent"};
+  std::unique_ptr<RenderSystem> render;
+  std::string problem;
+  std::vector<MeshRenderer*> boxes;
+
+  explicit Yard(bool windowed) {
+    Log::SetEcho(false);
+    RegisterRenderClasses();
+    render = std::make_unique<RenderSystem>(world);
+    if (windowed) problem = render->OpenWindow({"Salvo render bench", 1280, 720, false});
+    if (!windowed) ScreenState::SetActual(1280, 720, false);
+    QualitySettings::SetVSyncCount(0);
+    world.AddModule(render.get());
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int m = 0; m < kMaterials; ++m) {
+      auto material = std::make_shared<Material>("Paint " + std::to_string(m));
+      material->color = Color(0.3f + 0.035f * float(m), 0.5f, 1.0f - 0.04f * float(m), 1.0f);
+      materials.push_back(material);
+    }
+    SceneObject& eye = world.CreateObject("Camera");
+    eye.tag = Name("MainCamera");
+    eye.transform.SetPosition(Vec3(0, 40, -60));
+    eye.transform.SetEulerAngles(Vec3(35, 0, 0));
+    eye.AddBehaviour<Camera>()->farClipPlane = 400.0f;
+    SceneObject& sun = world.CreateObject("Sun");
+    sun.transform.SetEulerAngles(Vec3(50, -30, 0));
+    auto* light = sun.AddBehaviour<Light>();
+    light->type = LightType::Directional;
+    light->shadows = LightShadows::Hard;
+    // A 100 x 50 grid of crates, materials mixed through it as a real scene would have them.
+    for (int i = 0; i < kBoxes; ++i) {
+      SceneObject& box = world.CreateObject("Crate");
+      box.transform.SetPosition(Vec3(float(i % 100) * 1.5f - 75.0f, 0.5f, float(i / 100) * 1.5f));
+      auto* renderer = box.AddBehaviour<MeshRenderer>();
+      renderer->SetMeshByName("Box");
+      renderer->SetSharedMaterial(materials[size_t(i * 7 % kMaterials)]);
+      boxes.push_back(renderer);
+    }
+  }
+  void SetCombined(bool combined) {
+    for (MeshRenderer* box : boxes) box->Owner().isStatic = combined;
+    render->staticBatching = combined;
+    render->RebuildStaticBatches();
+  }
+};
+
+// One yard at a time: the render lists belong to the world being drawn. The last one is left
+// to the end of the process: at exit the class tables it needs may already be gone.
+std::unique_ptr<Yard> current;
+struct LeaveAtExit {
+  ~LeaveAtExit() { (void)current.release(); }
+} leaveAtExit;
+bool currentWindowed = false;
+bool windowFailed = false;
+
+Yard* Use(bool windowed) {
+  if (current && currentWindowed == windowed) return current.get();
+  current.reset();
+  if (windowed) {
+    if (windowFailed || !(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) return nullptr;
+    current = std::make_unique<Yard>(true);
+    if (!current->problem.empty()) {
+      std::fprintf(stderr, "render_bench: no window (%s)\n", current->problem.c_str());
+      current.reset();
+      windowFailed = true;
+      return nullptr;
+    }
+  } else {
+    current = std::make_unique<Yard>(false);
+  }
+  currentWindowed = windowed;
+  return current.get();
+}
+
+Yard& Headless() {
+  return *Use(false);
+}
+
+Yard* Windowed() {
+  return Use(true);
+}
+
+void Frames(benchmark::State& state, Yard& yard, bool combined) {
+  yard.SetCombined(combined);
+  yard.world.Frame(1.0f / 60.0f);
+  for (auto _ : state) yard.world.Frame(1.0f / 60.0f);
+  const RenderStats& stats = yard.render->Stats();
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["shadowDraws"] = stats.shadowDrawCalls;
+  state.counters["visible"] = stats.visibleRenderers;
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void HeadlessEachBoxAlone(benchmark::State& state) {
+  Frames(state, Headless(), false);
+}
+void HeadlessMergedByMaterial(benchmark::State& state) {
+  Frames(state, Headless(), true);
+}
+void GlEachBoxAlone(benchmark::State& state) {
+  Yard* yard = Windowed();
+  if (!yard) {
+    state.SkipWithError("no display: run under xvfb-run -a for the GL frames");
+    return;
+  }
+  Frames(state, *yard, false);
+}
+void GlMergedByMaterial(benchmark::State& state) {
+  Yard* yard = Windowed();
+  if (!yard) {
+    state.SkipWithError("no display: run under xvfb-run -a for the GL frames");
+    return;
+  }
+  Frames(state, *yard, true);
+}
+
+// Building the merged meshes once a scene has loaded.
+void BuildStaticBatches(benchmark::State& state) {
+  Yard& yard = Headless();
+  for (auto _ : state) yard.SetCombined(true);
+  state.counters["batches"] = double(yard.render->Stats().staticBatches);
+}
+
+}  // namespace
+
+BENCHMARK(HeadlessEachBoxAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeadlessMergedByMaterial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildStaticBatches)->Unit(benchmark::kMillisecond);
+BENCHMARK(GlEachBoxAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(GlMergedByMaterial)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();
