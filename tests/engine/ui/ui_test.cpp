@@ -44,6 +44,19 @@ class ConsoleField : public InputField {
   }
 };
 
+// What a frame counter does from its GUI hook.
+class GuiCounter : public Behaviour {
+ public:
+  int calls = 0;
+  void OnGUI() override {
+    ++calls;
+    GUIStyle style;
+    style.fontSize = 14;
+    GUI::Label({1, 1, 30, 30}, "60", style);
+    GUI::Box({0, 0, 40, 20}, Color(0, 0, 0, 0.5f));
+  }
+};
+
 const std::string kAssets = std::string(SALVO_SOURCE_DIR) + "/tests/engine/ui/assets";
 
 class UiTest : public ::testing::Test {
@@ -55,6 +68,7 @@ class UiTest : public ::testing::Test {
     RegisterTouchClasses();
     RegisterClass<CellProbe>("CellProbe");
     RegisterClass<ConsoleField, InputField>("ConsoleField");
+    RegisterClass<GuiCounter>("GuiCounter");
     ScreenState::SetActual(800, 600, false);
     TouchControls::SetEnabled(false);
     world.AddModule(&input);
@@ -291,6 +305,22 @@ TEST_F(UiTest, InputFieldsTakeTypingAndSubmitTheirText) {
   EXPECT_EQ(counter->lastText, "5 金");
   EXPECT_THAT(field->seen, ::testing::ElementsAre("5 金"));
   EXPECT_FALSE(field->IsFocused());
+}
+
+// --- painting ---------------------------------------------------------------------------
+
+TEST_F(UiTest, GuiHooksAndWidgetsPaintIntoTheOverlayOnlyWhenPainting) {
+  auto* hook = world.CreateObject("FPS").AddBehaviour<GuiCounter>();
+  SceneObject& panel = Element("Panel", {0, 0}, {100, 50});
+  panel.AddBehaviour<Image>()->color = Color(0.1f, 0.1f, 0.1f, 0.8f);
+  world.Frame(1.0f / 60.0f);
+  EXPECT_EQ(hook->calls, 1);
+  EXPECT_EQ(render.Stats().overlayDrawCalls, 0) << "headless: nothing to paint";
+
+  ASSERT_EQ(ui.EnablePainting(), "");
+  world.Frame(1.0f / 60.0f);
+  EXPECT_GT(render.Stats().overlayDrawCalls, 0);
+  GUI::Label({0, 0, 10, 10}, "outside a GUI hook", {});  // ignored, no harm
 }
 
 // --- the recycling list -------------------------------------------------------------------
