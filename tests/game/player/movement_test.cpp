@@ -63,6 +63,18 @@ TEST_F(MovementTest, AimingKeepsTheWeaponHolderOutOfItsWalk) {
   EXPECT_FALSE(holder.IsPlaying("WalkAnimation")) << "aiming moves at crouch speed, no walk";
 }
 
+TEST_F(MovementTest, SteepGroundSlidesThePlayerDown) {
+  SceneObject& slope = Block("Slope", Vec3(0.0f, 4.0f, 0.0f), Vec3(4.0f, 0.4f, 12.0f));
+  slope.transform.SetEulerAngles(Vec3(-55.0f, 0.0f, 0.0f));  // rises towards +z
+  PlayerController& player = SpawnPlayer(Vec3(0.0f, 8.5f, 1.5f));
+  Frames(40);
+  EXPECT_TRUE(player.sliding);
+  EXPECT_LT(player.moveDirection.z, -5.0f) << "down the slope, away from its top";
+  float before = player.GetTransform().Position().z;
+  Frames(20);
+  EXPECT_LT(player.GetTransform().Position().z, before - 1.0f);
+}
+
 struct FallCase {
   const char* name;
   float height;
@@ -220,12 +232,18 @@ struct LadderCase {
   bool climbsUp;
 };
 
-TEST_F(MovementTest, LadderClimbsByWhereTheCameraLooks) {
-  Block("Wall", Vec3(0.0f, 10.0f, 3.0f), Vec3(4.0f, 20.0f, 2.0f));
-  SceneObject& rungs = Block("Ladder", Vec3(0.0f, 10.0f, 1.6f), Vec3(1.2f, 20.0f, 0.8f), true);
-  rungs.tag = Name("Ladder");
-  rungs.transform.SetEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
-  rungs.AddBehaviour<LadderEntity>();
+class LadderTest : public MovementTest {
+ protected:
+  LadderTest() {
+    Block("Wall", Vec3(0.0f, 10.0f, 3.0f), Vec3(4.0f, 20.0f, 2.0f));
+    SceneObject& rungs = Block("Ladder", Vec3(0.0f, 10.0f, 1.6f), Vec3(1.2f, 20.0f, 0.8f), true);
+    rungs.tag = Name("Ladder");
+    rungs.transform.SetEulerAngles(Vec3(0.0f, 180.0f, 0.0f));  // facing out from the wall
+    rungs.AddBehaviour<LadderEntity>();
+  }
+};
+
+TEST_F(LadderTest, ClimbsByWhereTheCameraLooks) {
   const LadderCase cases[] = {
       {"forward, looking level", 0.0f, 1.0f, true},
       {"forward, looking down", -30.0f, 1.0f, false},
@@ -249,6 +267,24 @@ TEST_F(MovementTest, LadderClimbsByWhereTheCameraLooks) {
     world.DestroyImmediate(player.Owner());
     Frames(2);
   }
+}
+
+TEST_F(LadderTest, JumpsOffOnlyWhenFacingAway) {
+  PlayerController& player = SpawnPlayer(Vec3(0.0f, 8.0f, 1.2f));
+  Frames(5);
+  ASSERT_TRUE(player.onLadder);
+  Press("Jump");
+  Frames(5);
+  EXPECT_TRUE(player.onLadder) << "facing the rungs, the jump button does nothing";
+  Press("Jump", false);
+  player.Owner().GetBehaviour<MouseLookNew>()->rotationX = 180.0f;
+  Frames(1);
+  Press("Jump");
+  Frames(1);
+  EXPECT_FALSE(player.onLadder);
+  Press("Jump", false);
+  Frames(10);
+  EXPECT_LT(player.controller->Velocity().z, -4.0f) << "off and away from the wall";
 }
 
 }  // namespace
