@@ -24,6 +24,17 @@ bool cursorVisible = true;
 constexpr float kStickLookPixelsPerSecond = 300.0f;
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kTriggerPressed = 0.5f;
+// With touch controls on, the left mouse button plays a finger of this id.
+constexpr int kMouseFinger = 1000;
+
+// Window coordinates (top left) to drawable pixels from the bottom left.
+Vec2 ToScreen(Uint32 windowId, int x, int y) {
+  int ww = 1, wh = 1;
+  if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &ww, &wh);
+  float sx = float(Screen::Width()) / float(std::max(ww, 1));
+  float sy = float(Screen::Height()) / float(std::max(wh, 1));
+  return Vec2(float(x) * sx, float(Screen::Height()) - float(y) * sy);
+}
 
 void ApplyCursor() {
   bool capture = cursorLocked && !TouchControls::Enabled();
@@ -70,6 +81,7 @@ struct InputDevices::State {
   Name horizontal{"Horizontal"}, vertical{"Vertical"};
   Name mouseX{"Mouse X"}, mouseY{"Mouse Y"}, wheel{"Mouse ScrollWheel"};
   bool stickMoving = false;
+  bool mouseFinger = false;  // the left button is down as a finger
 
   int FingerIndex(SDL_FingerID finger, bool add) {
     for (size_t i = 0; i < fingers.size(); ++i)
@@ -171,18 +183,34 @@ void InputDevices::PollInput() {
       case SDL_TEXTINPUT:
         if (ui) ui->FeedText(event.text.text);
         break;
-      case SDL_MOUSEMOTION: {
+      case SDL_MOUSEMOTION:
+        if (TouchControls::Enabled()) {
+          // The mouse is a finger on the touch layer: the look comes from the look area.
+          if (s.mouseFinger && ui)
+            ui->FeedTouch(kMouseFinger,
+                          ToScreen(event.motion.windowID, event.motion.x, event.motion.y),
+                          TouchPhase::Moved);
+          break;
+        }
         input_.AddAxisDelta(s.mouseX, float(event.motion.xrel));
         input_.AddAxisDelta(s.mouseY, -float(event.motion.yrel));
         break;
-      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (TouchControls::Enabled() && event.button.button == SDL_BUTTON_LEFT) {
+          if (ui && down != s.mouseFinger)
+            ui->FeedTouch(kMouseFinger,
+                          ToScreen(event.button.windowID, event.button.x, event.button.y),
+                          down ? TouchPhase::Began : TouchPhase::Ended);
+          s.mouseFinger = down;
+          break;
+        }
         int index = event.button.button == SDL_BUTTON_LEFT     ? 0
                     : event.button.button == SDL_BUTTON_RIGHT  ? 1
                     : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                : -1;
-        if (index >= 0) input_.SetKey(s.mouse[index], event.type == SDL_MOUSEBUTTONDOWN);
+        if (index >= 0) input_.SetKey(s.mouse[index], down);
         break;
       }
       case SDL_MOUSEWHEEL:
@@ -233,12 +261,10 @@ void InputDevices::PollInput() {
   }
 
   // The pointer in drawable pixels from the bottom left (the window may be scaled).
-  int mx = 0, my = 0, ww = 1, wh = 1;
+  int mx = 0, my = 0;
   SDL_GetMouseState(&mx, &my);
-  if (SDL_Window* window = SDL_GetMouseFocus()) SDL_GetWindowSize(window, &ww, &wh);
-  float sx = float(Screen::Width()) / float(std::max(ww, 1));
-  float sy = float(Screen::Height()) / float(std::max(wh, 1));
-  input_.pointerPosition = Vec2(float(mx) * sx, float(Screen::Height()) - float(my) * sy);
+  SDL_Window* focus = SDL_GetMouseFocus();
+  input_.pointerPosition = ToScreen(focus ? SDL_GetWindowID(focus) : 0, mx, my);
 
   // Controller sticks and triggers: the first controller counts.
   if (!s.controllers.empty()) {

@@ -39,6 +39,8 @@ class InputDevices : public EngineModule {
   bool closeRequested_ = false;
 };
 
+// With the touch layer on, the left mouse button acts as a finger on it (desktop --touch).
+//
 // The mouse cursor: captured (hidden, relative motion) while playing, free in menus and on
 // pause. While the touch layer is on, the pointer stays free whatever is asked, since it plays
 // the part of a finger.

@@ -296,6 +296,10 @@ class GlBackend : public RenderBackend {
   GLuint lit_ = 0, depth_ = 0, sky_ = 0, overlay_ = 0;
   LitUniforms u_{};
   GLint depthModel_ = -1, depthViewProjection_ = -1, skyInverse_ = -1, overlayScreen_ = -1;
+  GLint overlayTexture_ = -1;
+  struct {
+    GLint top, horizon, ground, sunDirection, sunColor, hasSun, fog, fogColor;
+  } sky{};
   GLuint white_ = 0;
   // The scene target: multisampled when anti-aliasing is on, resolved into the window.
   GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
@@ -374,6 +378,10 @@ bool GlBackend::Open(const WindowOptions& options, std::string& problem) {
   depthViewProjection_ = glGetUniformLocation(depth_, "uViewProjection");
   skyInverse_ = glGetUniformLocation(sky_, "uInverseViewProjection");
   overlayScreen_ = glGetUniformLocation(overlay_, "uScreen");
+  overlayTexture_ = glGetUniformLocation(overlay_, "uTexture");
+  auto skyAt = [this](const char* name) { return glGetUniformLocation(sky_, name); };
+  sky = {skyAt("uTop"),      skyAt("uHorizon"), skyAt("uGround"), skyAt("uSunDirection"),
+         skyAt("uSunColor"), skyAt("uHasSun"),  skyAt("uFog"),    skyAt("uFogColor")};
 
   const uint8_t whitePixel[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
@@ -684,14 +692,14 @@ void GlBackend::DrawSky(const ViewData& view) {
   glUseProgram(sky_);
   Mat4 inverse = glm::inverse(view.projection * view.view);
   glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(glGetUniformLocation(sky_, "uTop"), 1, glm::value_ptr(Vec3(view.skyTop)));
-  glUniform3fv(glGetUniformLocation(sky_, "uHorizon"), 1, glm::value_ptr(Vec3(view.skyHorizon)));
-  glUniform3fv(glGetUniformLocation(sky_, "uGround"), 1, glm::value_ptr(Vec3(view.ground)));
-  glUniform3fv(glGetUniformLocation(sky_, "uSunDirection"), 1, glm::value_ptr(view.sunDirection));
-  glUniform3fv(glGetUniformLocation(sky_, "uSunColor"), 1, glm::value_ptr(view.sunColor));
-  glUniform1i(glGetUniformLocation(sky_, "uHasSun"), view.hasSun);
-  glUniform1i(glGetUniformLocation(sky_, "uFog"), view.fog);
-  glUniform3fv(glGetUniformLocation(sky_, "uFogColor"), 1, glm::value_ptr(Vec3(view.fogColor)));
+  glUniform3fv(sky.top, 1, glm::value_ptr(Vec3(view.skyTop)));
+  glUniform3fv(sky.horizon, 1, glm::value_ptr(Vec3(view.skyHorizon)));
+  glUniform3fv(sky.ground, 1, glm::value_ptr(Vec3(view.ground)));
+  glUniform3fv(sky.sunDirection, 1, glm::value_ptr(view.sunDirection));
+  glUniform3fv(sky.sunColor, 1, glm::value_ptr(view.sunColor));
+  glUniform1i(sky.hasSun, view.hasSun);
+  glUniform1i(sky.fog, view.fog);
+  glUniform3fv(sky.fogColor, 1, glm::value_ptr(Vec3(view.fogColor)));
   glDepthMask(GL_FALSE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -842,10 +850,7 @@ void GlBackend::DrawView(const ViewData& view) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
-  if (view.target) {
-    glBindTexture(GL_TEXTURE_2D, TextureId(view.target));
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-  }
+  if (view.target) glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
 }
 
 void GlBackend::DrawOverlay(const OverlayList& overlay) {
@@ -860,7 +865,7 @@ void GlBackend::DrawOverlay(const OverlayList& overlay) {
   glViewport(0, 0, width_, height_);
   glUseProgram(overlay_);
   glUniform2f(overlayScreen_, float(width_), float(height_));
-  glUniform1i(glGetUniformLocation(overlay_, "uTexture"), 0);
+  glUniform1i(overlayTexture_, 0);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
