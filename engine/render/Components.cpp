@@ -493,11 +493,12 @@ void RegisterRenderClasses() {
                               {{"Cone", 0}, {"Sphere", 1}, {"Hemisphere", 2}, {"Box", 3}});
   RegisterEnum<SimulationSpace>("SimulationSpace", {{"Local", 0}, {"World", 1}});
   RegisterStruct<ParticleBurst>("ParticleBurst");
-  RegisterClass<MeshRenderer>("MeshRenderer");
+  RegisterClass<Renderer>("Renderer");
+  RegisterClass<MeshRenderer, Renderer>("MeshRenderer");
   RegisterClass<Camera>("Camera");
   RegisterClass<Light>("Light");
   RegisterClass<RenderSettings>("RenderSettings");
   RegisterClass<ParticleSystem>("ParticleSystem");
-  RegisterClass<LineRenderer>("LineRenderer");
+  RegisterClass<LineRenderer, Renderer>("LineRenderer");
   RegisterClass<Terrain>("Terrain");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Reflection.h"
+#include "engine/render/MeshRenderer.h"
 
 class Material;
 
@@ -88,7 +89,7 @@ class ParticleSystem : public Behaviour {
   uint32_t random_ = 0x9E3779B9u;
 };
 
-class LineRenderer : public Behaviour {
+class LineRenderer : public Renderer {
  public:
   std::vector<Vec3> positions;
   float startWidth = 0.1f;

@@ -11,7 +11,11 @@
 
 class Material;
 
-class MeshRenderer : public Behaviour {
+// What draws: mesh and line renderers. Enabling and disabling one shows and hides it, so
+// "every renderer of this tree" is GetBehavioursInChildren<Renderer>.
+class Renderer : public Behaviour {};
+
+class MeshRenderer : public Renderer {
  public:
   std::string mesh;                    // asset name
   std::string material = "Default";    // for every sub-mesh without its own

@@ -104,7 +104,7 @@ class RenderSystem : public EngineModule {
   RenderSystem* previous_ = nullptr;
 };
 
-// Registers MeshRenderer, Camera, Light, RenderSettings, ParticleSystem, LineRenderer and
+// Registers Renderer, MeshRenderer, Camera, Light, RenderSettings, ParticleSystem, LineRenderer and
 // Terrain (and their enumerations) with the reflection table.
 void RegisterRenderClasses();
 
