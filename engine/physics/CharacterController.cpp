@@ -123,6 +123,9 @@ class MoverPasses {
       if (Walkable(sweep)) {
         landing.walkable = true;
         landing.height = sweep.point.y;
+        // Closer than the skin width (coming off a slope or an edge): back up to it.
+        float missing = skin_ - sweep.distance;
+        if (missing > 0.005f) position = Up(position, missing, false);
         break;
       }
       landing.steep = true;
@@ -257,28 +260,29 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   Vec3 position = passes.Recover(start, capsule.radius);
   Vec3 side(motion.x, 0.0f, motion.z);
   position = passes.Up(position, motion.y, true);
-  Vec3 beforeStep = position;
-  MoverPasses::State beforeStepState = passes.state;
-  // Walking on ground lifts by the step offset first and comes down again after, so that steps
-  // up to that height are walked onto.
-  bool stepping =
-      IsGrounded() && stepOffset > 0.0f && motion.y <= 0.0f && glm::length(side) > kMinMove;
-  float lift = 0.0f;
-  if (stepping) {
-    Vec3 lifted = passes.Up(position, stepOffset, false);
-    lift = lifted.y - position.y;
-    position = lifted;
-  }
+  const Vec3 beforeStep = position;
+  const MoverPasses::State beforeStepState = passes.state;
   Landing landing;
   position = passes.Side(position, side);
-  position = passes.Down(position, std::max(0.0f, -motion.y) + lift, landing);
-  if (lift > 0.0f && (landing.steep || (landing.walkable && landing.height > passes.StepTop()))) {
-    // The step met ground too steep to stand on, or stood on something higher than a step:
-    // take the move again without it.
-    position = beforeStep;
+  position = passes.Down(position, std::max(0.0f, -motion.y), landing);
+  // Walking on ground into something: try again lifted by the step offset and coming down after,
+  // so that steps up to that height are walked onto. The lifted try stands unless it met ground
+  // too steep to stand on, or stood on something higher than a step.
+  bool stepping = IsGrounded() && stepOffset > 0.0f && motion.y <= 0.0f &&
+                  glm::length(side) > kMinMove &&
+                  HasFlag(passes.state.flags, CollisionFlags::Sides);
+  if (stepping) {
+    const Vec3 flat = position;
+    const MoverPasses::State flatState = passes.state;
     passes.state = beforeStepState;
-    position = passes.Side(position, side);
-    position = passes.Down(position, std::max(0.0f, -motion.y), landing);
+    Vec3 lifted = passes.Up(beforeStep, stepOffset, false);
+    float lift = lifted.y - beforeStep.y;
+    position = passes.Side(lifted, side);
+    position = passes.Down(position, std::max(0.0f, -motion.y) + lift, landing);
+    if (landing.steep || (landing.walkable && landing.height > passes.StepTop())) {
+      position = flat;
+      passes.state = flatState;
+    }
   }
 
   transform.SetPosition(transform.Position() + (position - capsule.center));

@@ -76,72 +76,236 @@ btVector3 WorldNormal(const btVector3& normal, bool inWorldSpace, const btCollis
   return inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
 }
 
-struct NearestRay : btCollisionWorld::RayResultCallback {
-  NearestRay(const QueryFilter& filter, float length) : filter(filter), length(length) {
-    m_flags = kRayFlags;
+// --- rays ---------------------------------------------------------------------------
+// Boxes, spheres and capsules are hit exactly by our own tests; meshes, hulls and height fields
+// by Bullet's. Either way, a shape the ray starts inside or touching is not seen.
+
+struct RayLine {
+  btVector3 origin;
+  btVector3 direction;  // unit length
+  float length;
+  btVector3 End() const { return origin + direction * length; }
+};
+
+bool RaySphere(const RayLine& ray, const btVector3& center, float radius, float limit, float& t,
+               btVector3& normal) {
+  btVector3 offset = ray.origin - center;
+  float b = offset.dot(ray.direction);
+  float c = offset.length2() - radius * radius;
+  if (c <= 0.0f) return false;
+  float h = b * b - c;
+  if (h < 0.0f) return false;
+  float entry = -b - std::sqrt(h);
+  if (entry < Physics::kQueryContactEpsilon || entry > limit) return false;
+  t = entry;
+  normal = (ray.origin + ray.direction * entry - center) / radius;
+  return true;
+}
+
+bool RayBox(const RayLine& ray, const btTransform& pose, const btVector3& half, float limit,
+            float& t, btVector3& normal) {
+  btVector3 origin = pose.invXform(ray.origin);
+  btVector3 direction = pose.getBasis().transpose() * ray.direction;
+  float enter = -1e30f, leave = 1e30f;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(direction[i]) < 1e-12f) {
+      if (std::abs(origin[i]) > half[i]) return false;
+      continue;
+    }
+    float inverse = 1.0f / direction[i];
+    float near = (-half[i] - origin[i]) * inverse, far = (half[i] - origin[i]) * inverse;
+    if (near > far) std::swap(near, far);
+    if (near > enter) {
+      enter = near;
+      axis = i;
+    }
+    leave = std::min(leave, far);
+    if (enter > leave) return false;
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+  if (axis < 0 || enter < Physics::kQueryContactEpsilon || enter > limit) return false;
+  t = enter;
+  btVector3 local(0.0f, 0.0f, 0.0f);
+  local[axis] = direction[axis] > 0.0f ? -1.0f : 1.0f;
+  normal = pose.getBasis() * local;
+  return true;
+}
+
+bool RayCapsule(const RayLine& ray, const btVector3& a, const btVector3& b, float radius,
+                float limit, float& t, btVector3& normal) {
+  btVector3 axis = b - a;
+  float axisLength2 = axis.length2();
+  btVector3 fromA = ray.origin - a;
+  // Starting inside: not seen.
+  float along = axisLength2 > 0.0f ? std::clamp(fromA.dot(axis) / axisLength2, 0.0f, 1.0f) : 0.0f;
+  if ((fromA - axis * along).length2() <= radius * radius) return false;
+  float best = limit;
+  bool found = false;
+  btVector3 bestNormal;
+  // The side (Ericson 5.3.7, after Quilez): the infinite cylinder, kept where it lies between
+  // the ends.
+  float axisDotRay = axis.dot(ray.direction);
+  float qa = axisLength2 - axisDotRay * axisDotRay;
+  if (qa > 1e-9f * axisLength2) {
+    float axisDotFrom = axis.dot(fromA);
+    float qb = axisLength2 * ray.direction.dot(fromA) - axisDotFrom * axisDotRay;
+    float qc =
+        axisLength2 * fromA.length2() - axisDotFrom * axisDotFrom - radius * radius * axisLength2;
+    float h = qb * qb - qa * qc;
+    if (h >= 0.0f) {
+      float entry = (-qb - std::sqrt(h)) / qa;
+      float height = axisDotFrom + entry * axisDotRay;
+      if (height > 0.0f && height < axisLength2 && entry >= Physics::kQueryContactEpsilon &&
+          entry <= best) {
+        btVector3 point = ray.origin + ray.direction * entry;
+        best = entry;
+        bestNormal = (point - (a + axis * (height / axisLength2))) / radius;
+        found = true;
+      }
+    }
+  }
+  // The ends.
+  for (const btVector3* end : {&a, &b}) {
+    float entry;
+    btVector3 endNormal;
+    if (RaySphere(ray, *end, radius, best, entry, endNormal)) {
+      best = entry;
+      bestNormal = endNormal;
+      found = true;
+    }
+  }
+  if (!found) return false;
+  t = best;
+  normal = bestNormal;
+  return true;
+}
+
+struct ShapeRay : btCollisionWorld::RayResultCallback {
+  ShapeRay(float length, float limit) : length(length) {
+    m_flags = kRayFlags;
+    m_closestHitFraction = std::min(1.0f, limit / length);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool inWorldSpace) override {
     if (result.m_hitFraction * length < Physics::kQueryContactEpsilon) return m_closestHitFraction;
-    const ColliderProxy* proxy =
-        Accept(result.m_collisionObject, PartOf(result.m_localShapeInfo), filter);
-    if (!proxy) return m_closestHitFraction;
+    if (result.m_hitFraction >= m_closestHitFraction && hit) return m_closestHitFraction;
     m_closestHitFraction = result.m_hitFraction;
     m_collisionObject = result.m_collisionObject;
-    hit = proxy;
     normal = WorldNormal(result.m_hitNormalLocal, inWorldSpace, result.m_collisionObject);
+    hit = true;
     return result.m_hitFraction;
   }
-  const QueryFilter& filter;
   float length;
+  bool hit = false;
+  btVector3 normal{0.0f, 0.0f, 0.0f};
+};
+
+// The ray against one collider's shape placed at `pose`, no further than `limit`.
+bool RayShape(const ColliderProxy& proxy, const btTransform& pose, const RayLine& ray, float limit,
+              float& t, btVector3& normal) {
+  const ShapeDesc& desc = proxy.desc;
+  switch (desc.kind) {
+    case ShapeKind::Box: {
+      Vec3 half = glm::max(glm::abs(desc.halfExtents), Vec3(1e-4f));
+      return RayBox(ray, pose, ToBt(half), limit, t, normal);
+    }
+    case ShapeKind::Sphere:
+      return RaySphere(ray, pose.getOrigin(), std::max(desc.radius, 1e-4f), limit, t, normal);
+    case ShapeKind::Capsule: {
+      float radius = std::max(desc.radius, 1e-4f);
+      float half = std::max(0.0f, desc.height * 0.5f - radius);
+      btVector3 axis =
+          pose.getBasis().getColumn(proxy.role == ProxyRole::Character ? 1 : desc.axis);
+      return RayCapsule(ray, pose.getOrigin() - axis * half, pose.getOrigin() + axis * half, radius,
+                        limit, t, normal);
+    }
+    default: {
+      ShapeRay callback(ray.length, limit);
+      btTransform from(btQuaternion::getIdentity(), ray.origin);
+      btTransform to(btQuaternion::getIdentity(), ray.End());
+      btCollisionObject* object = proxy.object ? proxy.object.get() : proxy.body->body.get();
+      btCollisionWorld::rayTestSingle(from, to, object, proxy.shape.get(), pose, callback);
+      if (!callback.hit) return false;
+      t = callback.m_closestHitFraction * ray.length;
+      normal = callback.normal;
+      return true;
+    }
+  }
+}
+
+// Walks the broadphase along the ray and hands every hit to the sink.
+template <class Sink>
+struct RayWalk : btBroadphaseRayCallback {
+  RayWalk(const QueryFilter& filter, const RayLine& ray, Sink& sink)
+      : filter(filter), ray(ray), sink(sink) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = ray.direction[i] == 0.0f ? 1e18f : 1.0f / ray.direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = ray.length;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!ObjectPasses(object, filter)) return true;
+    if (object->getUserIndex() == kColliderObject) {
+      Test(*static_cast<const ColliderProxy*>(object->getUserPointer()),
+           object->getWorldTransform());
+      return true;
+    }
+    const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+    for (size_t i = 0; i < body->parts.size(); ++i)
+      if (ProxyPasses(*body->parts[i], filter))
+        Test(*body->parts[i],
+             object->getWorldTransform() * body->compound->getChildTransform(int(i)));
+    return true;
+  }
+  void Test(const ColliderProxy& proxy, const btTransform& pose) {
+    if (!proxy.shape || !ProxyPasses(proxy, filter)) return;
+    float t;
+    btVector3 normal;
+    if (RayShape(proxy, pose, ray, sink.Limit(), t, normal)) sink.Add(proxy, t, normal);
+  }
+  const QueryFilter& filter;
+  const RayLine& ray;
+  Sink& sink;
+};
+
+struct NearestSink {
+  explicit NearestSink(float length) : limit(length) {}
+  float Limit() const { return limit; }
+  void Add(const ColliderProxy& proxy, float t, const btVector3& hitNormal) {
+    limit = t;
+    hit = &proxy;
+    normal = hitNormal;
+  }
+  float limit;
   const ColliderProxy* hit = nullptr;
   btVector3 normal{0.0f, 0.0f, 0.0f};
 };
 
 // Keeps the nearest hit of each collider, nearest first, as many as the buffer holds.
-struct AllRays : btCollisionWorld::RayResultCallback {
-  AllRays(const QueryFilter& filter, const btVector3& from, const btVector3& to, float length,
-          std::span<RaycastHit> results)
-      : filter(filter), from(from), to(to), length(length), results(results) {
-    m_flags = kRayFlags;
+struct AllSink {
+  AllSink(const RayLine& ray, std::span<RaycastHit> results) : ray(ray), results(results) {}
+  float Limit() const {
+    return count == int(results.size()) ? results[size_t(count - 1)].distance : ray.length;
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool inWorldSpace) override {
-    float distance = result.m_hitFraction * length;
-    if (distance < Physics::kQueryContactEpsilon) return m_closestHitFraction;
-    const ColliderProxy* proxy =
-        Accept(result.m_collisionObject, PartOf(result.m_localShapeInfo), filter);
-    if (!proxy) return m_closestHitFraction;
+  void Add(const ColliderProxy& proxy, float t, const btVector3& normal) {
     for (int i = 0; i < count; ++i) {
-      if (results[size_t(i)].collider != proxy->collider) continue;
-      if (results[size_t(i)].distance <= distance) return m_closestHitFraction;
+      if (results[size_t(i)].collider != proxy.collider) continue;
+      if (results[size_t(i)].distance <= t) return;
       std::copy(results.begin() + i + 1, results.begin() + count, results.begin() + i);
       --count;
       break;
     }
-    if (count == int(results.size())) {
-      if (results[size_t(count - 1)].distance <= distance) return m_closestHitFraction;
-      --count;  // the farthest makes room
-    }
+    if (count == int(results.size())) --count;  // the farthest makes room
     int at = count;
-    while (at > 0 && results[size_t(at - 1)].distance > distance) {
+    while (at > 0 && results[size_t(at - 1)].distance > t) {
       results[size_t(at)] = results[size_t(at - 1)];
       --at;
     }
-    btVector3 point = from.lerp(to, result.m_hitFraction);
-    Fill(results[size_t(at)], *proxy, point,
-         WorldNormal(result.m_hitNormalLocal, inWorldSpace, result.m_collisionObject), distance);
+    Fill(results[size_t(at)], proxy, ray.origin + ray.direction * t, normal, t);
     ++count;
-    m_collisionObject = result.m_collisionObject;
-    return m_closestHitFraction;
   }
-  const QueryFilter& filter;
-  btVector3 from, to;
-  float length;
+  const RayLine& ray;
   std::span<RaycastHit> results;
   int count = 0;
 };
@@ -308,13 +472,12 @@ bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& direction, floa
   QueryFilter filter = MakeFilter(mask, triggers);
   filter.ignoreBody = ignoreBody ? PhysicsInternals::Proxy(*ignoreBody) : nullptr;
   filter.ignoreCollider = ignoreCollider;
-  btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-  NearestRay callback(filter, length);
-  dynamics->rayTest(from, to, callback);
-  if (!callback.hit) return false;
-  if (hit)
-    Fill(*hit, *callback.hit, from.lerp(to, callback.m_closestHitFraction), callback.normal,
-         callback.m_closestHitFraction * length);
+  RayLine ray{ToBt(origin), ToBt(unit), length};
+  NearestSink sink(length);
+  RayWalk<NearestSink> walk(filter, ray, sink);
+  broadphase->rayTest(ray.origin, ray.End(), walk);
+  if (!sink.hit) return false;
+  if (hit) Fill(*hit, *sink.hit, ray.origin + ray.direction * sink.limit, sink.normal, sink.limit);
   return true;
 }
 
@@ -326,10 +489,11 @@ int PhysicsWorld::Impl::RaycastAll(const Vec3& origin, const Vec3& direction, fl
   if (results.empty() || !RayLength(direction, maxDistance, unit, length)) return 0;
   Flush();
   QueryFilter filter = MakeFilter(mask, triggers);
-  btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-  AllRays callback(filter, from, to, length, results);
-  dynamics->rayTest(from, to, callback);
-  return callback.count;
+  RayLine ray{ToBt(origin), ToBt(unit), length};
+  AllSink sink(ray, results);
+  RayWalk<AllSink> walk(filter, ray, sink);
+  broadphase->rayTest(ray.origin, ray.End(), walk);
+  return sink.count;
 }
 
 bool PhysicsWorld::Impl::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
@@ -369,7 +533,9 @@ int PhysicsWorld::Impl::OverlapSphere(const Vec3& center, float radius, uint32_t
 
 bool PhysicsWorld::Impl::BareRayTest(const Vec3& from, const Vec3& to) const {
   btCollisionWorld::ClosestRayResultCallback callback(ToBt(from), ToBt(to));
-  callback.m_flags = kRayFlags;
+  // Our broadphase groups would hide the static scenery from Bullet's default filter.
+  callback.m_collisionFilterGroup = -1;
+  callback.m_collisionFilterMask = -1;
   dynamics->rayTest(ToBt(from), ToBt(to), callback);
   return callback.hasHit();
 }

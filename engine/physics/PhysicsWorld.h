@@ -50,9 +50,8 @@ class PhysicsWorld : public EngineModule {
   };
   Counts GetCounts() const;
 
-  // The nearest-hit ray test straight on the Bullet world (with the same exact narrow phase as
-  // ours), with no layers, triggers or hit conversion: the yardstick the benchmark holds
-  // Physics::Raycast against.
+  // Bullet's own nearest-hit ray test straight on its world, as it comes (no layers, triggers or
+  // hit conversion): the yardstick the benchmark holds Physics::Raycast against.
   bool BareRayTest(const Vec3& from, const Vec3& to) const;
 
   struct Impl;
