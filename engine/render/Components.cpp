@@ -83,27 +83,31 @@ void MeshRenderer::Awake() {
   if (!resolved) Resolve();
 }
 
+std::shared_ptr<Material> MeshRenderer::Named(const std::string& name) const {
+  auto found = RenderAssets::FindMaterial(name);
+  if (!found) Log::Error(PathOf(Owner()) + ": MeshRenderer: no material \"" + name + "\"");
+  return found ? found : RenderAssets::DefaultMaterial();
+}
+
 void MeshRenderer::Resolve() {
   resolved = true;
   if (!mesh.empty() && (!mesh_ || mesh_->Name() != mesh)) {
     mesh_ = RenderAssets::FindMesh(mesh);
     if (!mesh_) Log::Error(PathOf(Owner()) + ": MeshRenderer: no mesh \"" + mesh + "\"");
   }
+  resolved_.assign(1, Named(material.empty() ? "Default" : material));
+  FillSlots();
+}
+
+void MeshRenderer::FillSlots() {
   size_t slots = mesh_ ? std::max<size_t>(1, mesh_->subMeshes.size()) : 1;
-  resolved_.assign(slots, nullptr);
-  auto named = [&](const std::string& name) {
-    auto found = RenderAssets::FindMaterial(name);
-    if (!found) Log::Error(PathOf(Owner()) + ": MeshRenderer: no material \"" + name + "\"");
-    return found ? found : RenderAssets::DefaultMaterial();
-  };
-  std::shared_ptr<Material> common = named(material.empty() ? "Default" : material);
+  resolved_.resize(slots, resolved_.empty() ? RenderAssets::DefaultMaterial() : resolved_[0]);
+  // Named per slot here first, then a model part's own material, then the common one.
   for (size_t i = 0; i < slots; ++i) {
     if (i < materials.size() && !materials[i].empty()) {
-      resolved_[i] = named(materials[i]);
+      resolved_[i] = Named(materials[i]);
     } else if (mesh_ && i < mesh_->subMeshes.size() && !mesh_->subMeshes[i].material.empty()) {
-      resolved_[i] = named(mesh_->subMeshes[i].material);
-    } else {
-      resolved_[i] = common;
+      resolved_[i] = Named(mesh_->subMeshes[i].material);
     }
   }
 }
@@ -120,13 +124,12 @@ void MeshRenderer::OnDisable() {
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<Mesh> newMesh) {
+  if (!resolved) Resolve();
   mesh_ = std::move(newMesh);
   mesh = mesh_ ? mesh_->Name() : std::string();
-  // Keep materials given directly; fill any new slots.
-  std::vector<std::shared_ptr<Material>> kept = resolved_;
-  Resolve();
-  for (size_t i = 0; i < kept.size() && i < resolved_.size(); ++i)
-    if (kept[i] && ownMaterial) resolved_[i] = kept[i];
+  // The materials given so far stay; slots a model adds are filled.
+  resolved_.resize(1);
+  FillSlots();
   RenderScene::SetBatchMemberVisible(batchIndex, batchMember, false);
   batchIndex = batchMember = -1;
 }

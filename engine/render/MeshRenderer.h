@@ -54,6 +54,8 @@ class MeshRenderer : public Renderer {
 
  private:
   void Resolve();
+  void FillSlots();
+  std::shared_ptr<Material> Named(const std::string& name) const;
   std::shared_ptr<Mesh> mesh_;
   std::vector<std::shared_ptr<Material>> resolved_;
   bool resolved = false;
