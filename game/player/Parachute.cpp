@@ -4,11 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "game/player/PlayerRig.h"
+#include "game/flow/LevelManager.h"
 
 namespace {
-const Name kPlayerParashotOpen("PlayerParashotOpen");
-const Name kOffHelp("OffHelp");
 constexpr float kGlideViewDistance = 700.0f;
 constexpr float kGroundViewDistance = 150.0f;
 const Vec3 kGravity(0.0f, -9.81f, 0.0f);
@@ -19,8 +17,10 @@ void ParachuteScriptNew::Awake() {
     source->SetClip(open);
     source->Play();
   }
-  TellLevelManager(kPlayerParashotOpen);
-  TellLevelManager(kOffHelp);
+  if (LevelManager* level = LevelManager::m_instance.Get()) {
+    level->PlayerParashotOpen();
+    level->OffHelp();
+  }
   if (Camera* camera = Camera::Main()) camera->farClipPlane = kGlideViewDistance;
   Physics::SetGravity(kGravity);
 }

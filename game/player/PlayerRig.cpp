@@ -1,6 +1,5 @@
 #include "game/player/PlayerRig.h"
 
-#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -15,11 +14,4 @@ SceneObject* FindTaggedIn(const SceneObject& root, Name tag) {
 SceneObject* FindTaggedNear(const SceneObject& root, Name tag) {
   if (SceneObject* own = FindTaggedIn(root, tag)) return own;
   return root.GetWorld().FindWithTag(tag);
-}
-
-void TellLevelManager(Name operation) {
-  static const ClassInfo* levelManager = nullptr;
-  if (!levelManager) levelManager = Reflection::FindClass("LevelManager");
-  if (!levelManager || !World::HasCurrent()) return;
-  if (Behaviour* manager = World::Current().FindFirst(*levelManager)) manager->Call(operation);
 }

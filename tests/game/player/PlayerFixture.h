@@ -1,8 +1,6 @@
 #pragma once
-// A world with real physics, input, clips and (silent) audio over the game's assets, the
-// player rig from its template, and stand-ins for the two level-flow classes the rig talks to:
-// the level manager (told by name when the parachute opens) and the failure fade that the
-// dead body carries.
+// A world with real physics, input, clips and (silent) audio over the game's assets, and the
+// player rig from its template. No level runs unless a test makes one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,37 +18,12 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/flow/GameFlow.h"
 #include "game/player/GamePlayer.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/player/PlayerController.h"
 #include "game/player/ViewControl.h"
-
-struct StandInLevel {
-  bool Parashot = false;
-  static void Reflect(StructBuilder<StandInLevel>& c) {
-    c.Field<&StandInLevel::Parashot>("Parashot");
-  }
-};
-
-class StandInLevelManager : public Behaviour {
- public:
-  std::vector<StandInLevel> m_levels;
-  Ref<SceneObject> m_Player;
-  std::vector<std::string> calls;
-  void PlayerParashotOpen() {
-    calls.push_back("PlayerParashotOpen");
-    if (!m_levels.empty()) m_levels[0].Parashot = true;
-  }
-  void OffHelp() { calls.push_back("OffHelp"); }
-  static void Reflect(ClassBuilder<StandInLevelManager>& c) {
-    c.Field<&StandInLevelManager::m_levels>("m_levels")
-        .Field<&StandInLevelManager::m_Player>("m_Player")
-        .Operation<&StandInLevelManager::PlayerParashotOpen>("PlayerParashotOpen")
-        .Operation<&StandInLevelManager::OffHelp>("OffHelp");
-  }
-};
-
-class StandInFailureFade : public Behaviour {};
+#include "game/ui/HUDManager.h"
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -60,9 +33,8 @@ class PlayerTest : public ::testing::Test {
 
   PlayerTest() {
     RegisterGamePlayerClasses();
-    RegisterStruct<StandInLevel>("Levels");
-    RegisterClass<StandInLevelManager>("LevelManager");
-    RegisterClass<StandInFailureFade>("ReloadCurrentLevelNew");
+    RegisterGameUiClasses();
+    RegisterGameFlowClasses();
     Log::SetEcho(false);
     Log::Clear();
     Time::SetTimeScale(1.0f);
@@ -71,6 +43,7 @@ class PlayerTest : public ::testing::Test {
     world.AddModule(&input);
   }
   ~PlayerTest() override {
+    for (const LogLine& line : Log::Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     world.RemoveModule(&input);
     Time::SetTimeScale(1.0f);
   }

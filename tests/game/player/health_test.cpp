@@ -1,5 +1,6 @@
 #include "PlayerFixture.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/flow/LevelManager.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(HealthTest, DeathAtZeroLeavesADeadBodyInThePlayersPose) {
   EXPECT_LT(Math::Distance(deadEye->Position(), eye), 1e-4f);
   EXPECT_LT(Math::Angle(deadEye->Rotation(), look), 0.01f);
   EXPECT_TRUE(dead->GetBehaviour<Rigidbody>()->useGravity);
-  EXPECT_NE(dead->GetBehaviour<StandInFailureFade>(), nullptr) << "the body carries the fade";
+  EXPECT_NE(dead->GetBehaviour<ReloadCurrentLevelNew>(), nullptr) << "the body carries the fade";
   health.ApplyDamage(50);
   EXPECT_EQ(health.hitPoints, 0.0f) << "no damage after death";
 }

@@ -1,6 +1,13 @@
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "PlayerFixture.h"
+#include "engine/store/Store.h"
+#include "game/flow/LevelManager.h"
 #include "game/player/Ladders.h"
 
 namespace {
@@ -12,6 +19,22 @@ class MovementTest : public PlayerTest {
     Vec3 velocity = player.controller->Velocity();
     return std::hypot(velocity.x, velocity.z);
   }
+};
+
+// A progress store in a scratch folder, gone with the test.
+struct ScratchProgress {
+  ScratchProgress() {
+    store.emplace();
+    EXPECT_TRUE(store->Open((folder / "progress.db").string()));
+    store->MakeCurrent();
+  }
+  ~ScratchProgress() {
+    store.reset();
+    std::filesystem::remove_all(folder);
+  }
+  std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("player-" + std::to_string(getpid()));
+  std::optional<Store> store;
 };
 
 struct GaitCase {
@@ -136,14 +159,19 @@ TEST_F(MovementTest, ParachuteNeedsASecondOfFallAndFifteenMetresOfAir) {
 }
 
 TEST_F(MovementTest, ParachuteGlidesDownAndLetsGoOnLanding) {
+  ScratchProgress progress;  // the level reads the chosen level from it
   SceneObject& level = world.CreateObject("LevelManager");
-  auto& manager = *level.AddBehaviour<StandInLevelManager>();
+  level.SetActive(false);  // its level table is filled in before it wakes
+  auto& manager = *level.AddBehaviour<LevelManager>();
+  manager.m_levels.resize(1);
+  manager.m_levels[0].MissionStatements = {"Jump."};
+  level.SetActive(true);
   PlayerController& player = SpawnPlayer(Vec3(0.0f, kRestHeight + 60.0f, 0.0f));
   Frames(66);
   Tap("Space");
   Frames(30);
   ASSERT_TRUE(player.parachute);
-  EXPECT_EQ(manager.calls, (std::vector<std::string>{"PlayerParashotOpen", "OffHelp"}));
+  EXPECT_TRUE(manager.m_levels[0].Parashot) << "the level hears the parachute open";
   EXPECT_NEAR(player.controller->Velocity().y, -10.0f, 0.01f) << "sinks at 10 m/s";
   EXPECT_NEAR(player.controller->Velocity().z, 4.0f, 0.01f) << "glides forward at 4 m/s";
   Ref<SceneObject> canopy = player.tempParachute;
