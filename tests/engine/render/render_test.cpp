@@ -111,6 +111,29 @@ TEST_F(RenderTest, PixelRectFollowsTheNormalisedRectAndBack) {
   EXPECT_NEAR(screen.y, 110.0f, 1e-3f);
 }
 
+TEST_F(RenderTest, ScreenAndQualitySettingsKeepWhatTheSettingsRowsAsk) {
+  Screen::SetResolution(1024, 768, true);  // headless: taken as it is
+  EXPECT_EQ(Screen::Width(), 1024);
+  EXPECT_TRUE(Screen::FullScreen());
+  Screen::SetFullScreen(false);
+  EXPECT_EQ(Screen::CurrentResolution(), (DisplayMode{1024, 768, 60}));
+  EXPECT_FALSE(Screen::Resolutions().empty());
+  struct Case {
+    int asked, samples;
+  } cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 2}, {4, 4}, {8, 8}, {16, 8}};
+  for (const Case& c : cases) {
+    QualitySettings::SetAntiAliasing(c.asked);
+    EXPECT_EQ(QualitySettings::AntiAliasing(), c.samples) << c.asked;
+  }
+  QualitySettings::SetAnisotropicFiltering(7);
+  EXPECT_EQ(QualitySettings::AnisotropicFiltering(), 2);
+  QualitySettings::SetLevel(9);
+  EXPECT_EQ(QualitySettings::Level(), 5);
+  EXPECT_GT(QualitySettings::ShadowMapSize(), 1024);
+  QualitySettings::SetAntiAliasing(0);
+  QualitySettings::SetAnisotropicFiltering(0);
+}
+
 // --- mesh recipes -------------------------------------------------------------------------
 
 TEST_F(RenderTest, PrimitiveRecipesAreClosedAndFaceOutwards) {
