@@ -2,17 +2,20 @@
 // CharacterController: an upright capsule moved by collide-and-slide, not by forces.
 //
 // Move(motion) sweeps the capsule through the world in three passes: up (the upward part of the
-// motion, plus a lift of stepOffset when walking on ground), across (sliding along what it meets;
-// ground steeper than slopeLimit counts as a wall), and down (the downward part plus the lift
-// again). It keeps skinWidth of clearance from surfaces. Contacts in each pass set the flags
-// Above, Sides and Below. On walkable ground the down pass stops; on steeper ground it slides
-// down along it. A step that would land on steep ground is taken back. The whole motion is swept,
-// so nothing is skipped however fast the move.
+// motion), across (sliding along what it meets; ground steeper than slopeLimit, and anything
+// touched above stepOffset over the feet, counts as a wall) and down (the downward part). It
+// keeps skinWidth of clearance from surfaces. Contacts in each pass set the flags Above, Sides
+// and Below. On walkable ground the down pass stops; on steeper ground it slides down along it.
+// Walking on ground into something, the move is tried again lifted by stepOffset and brought down
+// after, so steps up to that height are walked onto; that try is dropped if it meets ground too
+// steep to stand on or stands on something higher than a step. The whole motion is swept, so
+// nothing is skipped however fast the move.
 //
-// The capsule is also a collider that triggers, rays and rigid bodies see (it never is a trigger
-// and belongs to no Rigidbody). Height and centre may change at any time: the change is applied
-// at the next Move, shifting the capsule only as far as there is room, so it is never pushed
-// through a floor or a ceiling (with no room it stays wedged and can still move sideways).
+// The capsule is also a collider that triggers, rays and rigid bodies see (its isTrigger is
+// ignored and it belongs to no Rigidbody). Height and centre may change at any time: the change
+// is applied at the next Move, shifting the capsule only as far as there is room, so it is never
+// pushed through a floor or a ceiling (with no room it stays wedged and can still move sideways).
+// Shallow overlaps (something moved into it) are pushed out at the start of each Move.
 #include <array>
 #include <cstdint>
 

@@ -5,8 +5,9 @@
 // transform; the physics step picks the new pose up). Colliders on an object with a Rigidbody, or
 // on its children, form that body's one compound shape. A trigger never blocks anything: it
 // reports what enters, stays in and leaves it. The layer of the collider's object is the layer
-// that query masks test. Disabling the behaviour (or its object) takes the collider out of the
-// world and sends the exit callbacks of everything it was touching.
+// that query masks test; every layer collides with every other. Disabling the behaviour (or its
+// object) takes the collider out of the world and sends the exit callbacks of everything it was
+// touching.
 #include <array>
 #include <cstdint>
 #include <span>

@@ -6,6 +6,7 @@
 // end of the last step; writing them sets the body's velocity for the next one. Forces and
 // impulses are gathered and applied at the next step. A kinematic body is not moved by physics:
 // it follows its transform (or MovePosition/MoveRotation) and pushes dynamic bodies aside.
+// A disabled Rigidbody is no body at all: its colliders become static scenery until re-enabled.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"

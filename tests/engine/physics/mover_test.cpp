@@ -85,6 +85,17 @@ TEST_F(MoverTest, LandsAndWalksOnFlatGround) {
   EXPECT_NEAR(Position().x, 4.0f, 1e-3f);
   EXPECT_NEAR(Position().y, 1.0f + Skin(), 2e-3f);
   EXPECT_NEAR(mover->Velocity().x, 4.0f, 1e-3f);
+
+  // SimpleMove brings its own gravity: off the ground it falls, then lands and walks on.
+  Place(Vec3(0, 3, 0));
+  for (int i = 0; i < 60; ++i) {
+    world.Frame(kStep);
+    mover->SimpleMove(Vec3(2, 5, 0));
+  }
+  EXPECT_TRUE(mover->IsGrounded());
+  EXPECT_NEAR(Position().y, 1.0f + Skin(), 2e-3f);
+  EXPECT_NEAR(mover->Velocity().x, 2.0f, 1e-3f);
+  EXPECT_NEAR(mover->Velocity().y, 0.0f, 1e-3f) << "the speed's vertical part is ignored";
 }
 
 struct SlopeCase {

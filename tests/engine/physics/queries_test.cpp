@@ -140,6 +140,13 @@ TEST_F(PhysicsTest, HitsOnACompoundBodyNameThePartThatWasHit) {
   ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Math::kDown, hit));
   EXPECT_EQ(hit.object, &roof);
   EXPECT_EQ(hit.rigidbody, nullptr);
+
+  // Static scenery moved by its transform is found where it went after the next step.
+  roof.transform.SetPosition(Vec3(10, 1, 0));
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast(Vec3(10, 5, 0), Math::kDown, hit));
+  EXPECT_EQ(hit.object, &roof);
+  EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, MeshesAndTerrainAreHitFromAboveOnly) {
