@@ -6,6 +6,7 @@
 //   World world;
 //   PhysicsWorld physics(world);  // joins the world's frame; leaves it when destroyed
 //
+// Destroy it before its World (declare it after).
 // Each physics step of the frame (after every physics-step hook) it: takes the transforms' poses
 // for kinematic bodies, movers and colliders without a body, and places dynamic bodies whose
 // transform was moved by game code; runs the wheels; steps Bullet by the engine's step length;

@@ -85,6 +85,7 @@ struct RemovalCase {
   void (*remove)(TriggerTest&);
   std::vector<std::string> zoneHears;
   std::vector<std::string> bumperHears;
+  bool zoneRemains;  // else the bumper does
 };
 
 class TriggerRemovalTest : public TriggerTest, public ::testing::WithParamInterface<RemovalCase> {};
@@ -98,27 +99,36 @@ TEST_P(TriggerRemovalTest, LeavingTheWorldWhileInsideSendsExit) {
   EXPECT_EQ(zoneLog.Take(), c.zoneHears);
   EXPECT_EQ(bumperLog.Take(), c.bumperHears);
   Steps(2);
-  EXPECT_THAT(zoneLog.Take(), IsEmpty()) << "no stay or second exit afterwards";
+  ContactLog& survivor = c.zoneRemains ? zoneLog : bumperLog;
+  EXPECT_THAT(survivor.Take(), IsEmpty()) << "no stay or second exit afterwards";
 }
 
 const RemovalCase kRemovals[] = {
     {"VisitorDisabled",
      [](TriggerTest& t) { t.bumper.GetBehaviour<Collider>()->SetEnabled(false); },
      {"exit Bumper"},
-     {"exit Zone"}},
-    {"VisitorDeactivated", [](TriggerTest& t) { t.bumper.SetActive(false); }, {"exit Bumper"}, {}},
+     {"exit Zone"},
+     true},
+    {"VisitorDeactivated",
+     [](TriggerTest& t) { t.bumper.SetActive(false); },
+     {"exit Bumper"},
+     {},
+     true},
     {"VisitorDestroyed",
      [](TriggerTest& t) { t.bumper.GetWorld().DestroyImmediate(t.bumper); },
      {"exit Bumper"},
-     {}},
+     {},
+     true},
     {"TriggerDisabled",
      [](TriggerTest& t) { t.zone.SetEnabled(false); },
      {"exit Bumper"},
-     {"exit Zone"}},
+     {"exit Zone"},
+     true},
     {"TriggerDestroyed",
      [](TriggerTest& t) { t.zone.Owner().GetWorld().DestroyImmediate(t.zone.Owner()); },
      {},
-     {"exit Zone"}},
+     {"exit Zone"},
+     false},
 };
 INSTANTIATE_TEST_SUITE_P(Removals, TriggerRemovalTest, ::testing::ValuesIn(kRemovals),
                          [](const auto& info) { return std::string(info.param.label); });
