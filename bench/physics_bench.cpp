@@ -167,6 +167,7 @@ void BM_MoverMove(benchmark::State& state) {
   Transform& transform = mover.GetTransform();
   int64_t frame = 0;
   float fall = 0.0f;
+  transform.SetPosition(Vec3(0, 1.1f, -60));  // the same walk every run
   for (auto _ : state) {
     // Walks among the boxes, turning now and then, and is put back when it strays.
     float heading = float((frame++ / 120) % 8) * 0.785f;
