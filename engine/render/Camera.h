@@ -26,6 +26,7 @@ class Camera : public Behaviour {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   int cullingMask = -1;   // bit per layer
   Vec4 rect{0, 0, 1, 1};  // normalised viewport: x, y, width, height
+  bool shadows = true;    // the sun's shadows in this view (a minimap can do without)
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in metres
   // Renders into this texture asset (made at targetSize) instead of the screen.

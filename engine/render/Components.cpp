@@ -249,6 +249,7 @@ void Camera::Reflect(ClassBuilder<Camera>& c) {
       .Field<&Camera::backgroundColor>("backgroundColor")
       .Field<&Camera::cullingMask>("cullingMask")
       .Field<&Camera::rect>("rect")
+      .Field<&Camera::shadows>("shadows")
       .Field<&Camera::orthographic>("orthographic")
       .Field<&Camera::orthographicSize>("orthographicSize")
       .Field<&Camera::targetTexture>("targetTexture")
@@ -258,6 +259,8 @@ void Camera::Reflect(ClassBuilder<Camera>& c) {
 
 void Camera::OnEnable() {
   RenderScene::Cameras().Add(this);
+  // The target exists from the start, for the images that show it.
+  if (!targetTexture.empty()) TargetTexture();
 }
 
 void Camera::OnDisable() {
@@ -361,7 +364,7 @@ void Camera::Render() {
 
 Texture* Camera::TargetTexture() {
   if (targetTexture.empty()) return nullptr;
-  auto texture = RenderAssets::FindTexture(targetTexture);
+  auto texture = RenderAssets::LoadedTexture(targetTexture);
   int w = std::max(1, int(targetSize.x)), h = std::max(1, int(targetSize.y));
   if (!texture || !texture->renderTarget || texture->Width() != w || texture->Height() != h) {
     auto made = std::make_shared<Texture>(targetTexture, w, h);

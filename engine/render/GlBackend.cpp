@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -28,6 +29,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTilingOffset;
@@ -39,7 +41,7 @@ out vec4 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+  vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uTilingOffset.xy + uTilingOffset.zw;
   vColor = aColor;
   vShadow = uShadowMatrix * world;
@@ -241,10 +243,10 @@ GLuint Link(const char* vertex, const char* fragment, std::string& problem) {
 
 // Uniform locations, looked up once per program.
 struct LitUniforms {
-  GLint model, viewProjection, shadowMatrix, tilingOffset, color, emission, texture, shadowMap,
-      unlit, useVertexColor, alphaCutoff, specular, eye, ambient, ground, hasSun, sunDirection,
-      sunColor, shadows, shadowStrength, shadowTexel, softShadows, pointCount, pointPosition,
-      pointColor, pointRange, fog, fogMode, fogColor, fogParams;
+  GLint normalMatrix, model, viewProjection, shadowMatrix, tilingOffset, color, emission, texture,
+      shadowMap, unlit, useVertexColor, alphaCutoff, specular, eye, ambient, ground, hasSun,
+      sunDirection, sunColor, shadows, shadowStrength, shadowTexel, softShadows, pointCount,
+      pointPosition, pointColor, pointRange, fog, fogMode, fogColor, fogParams;
 };
 
 struct GpuMesh {
@@ -366,14 +368,14 @@ bool GlBackend::Open(const WindowOptions& options, std::string& problem) {
   if (!problem.empty()) return false;
 
   auto at = [this](const char* name) { return glGetUniformLocation(lit_, name); };
-  u_ = {at("uModel"),        at("uViewProjection"), at("uShadowMatrix"), at("uTilingOffset"),
-        at("uColor"),        at("uEmission"),       at("uTexture"),      at("uShadowMap"),
-        at("uUnlit"),        at("uUseVertexColor"), at("uAlphaCutoff"),  at("uSpecular"),
-        at("uEye"),          at("uAmbient"),        at("uGround"),       at("uHasSun"),
-        at("uSunDirection"), at("uSunColor"),       at("uShadows"),      at("uShadowStrength"),
-        at("uShadowTexel"),  at("uSoftShadows"),    at("uPointCount"),   at("uPointPosition"),
-        at("uPointColor"),   at("uPointRange"),     at("uFog"),          at("uFogMode"),
-        at("uFogColor"),     at("uFogParams")};
+  u_ = {at("uNormalMatrix"),   at("uModel"),        at("uViewProjection"), at("uShadowMatrix"),
+        at("uTilingOffset"),   at("uColor"),        at("uEmission"),       at("uTexture"),
+        at("uShadowMap"),      at("uUnlit"),        at("uUseVertexColor"), at("uAlphaCutoff"),
+        at("uSpecular"),       at("uEye"),          at("uAmbient"),        at("uGround"),
+        at("uHasSun"),         at("uSunDirection"), at("uSunColor"),       at("uShadows"),
+        at("uShadowStrength"), at("uShadowTexel"),  at("uSoftShadows"),    at("uPointCount"),
+        at("uPointPosition"),  at("uPointColor"),   at("uPointRange"),     at("uFog"),
+        at("uFogMode"),        at("uFogColor"),     at("uFogParams")};
   depthModel_ = glGetUniformLocation(depth_, "uModel");
   depthViewProjection_ = glGetUniformLocation(depth_, "uViewProjection");
   skyInverse_ = glGetUniformLocation(sky_, "uInverseViewProjection");
@@ -748,6 +750,8 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewData& vi
     GLuint mesh = MeshBuffers(*item.mesh).vao;
     if (mesh != vao) glBindVertexArray(vao = mesh);
     glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glm::mat3 normals = glm::inverseTranspose(glm::mat3(item.model));
+    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
     if (!item.receiveShadows) glUniform1i(u_.shadows, 0);
     glDrawElements(GL_TRIANGLES, GLsizei(item.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(item.indexStart) * sizeof(uint32_t)));
@@ -764,7 +768,9 @@ void GlBackend::DrawDynamic(const ViewData& view) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(view.dynamicIndices.size() * sizeof(uint32_t)),
                view.dynamicIndices.data(), GL_STREAM_DRAW);
   Mat4 identity(1.0f);
+  glm::mat3 normals(1.0f);
   glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
   for (const DynamicDraw& draw : view.dynamicDraws) {
     BindMaterial(*draw.material, view);
     glDisable(GL_CULL_FACE);

@@ -414,6 +414,11 @@ std::shared_ptr<Texture> FindTexture(std::string_view name) {
   return Find(Lib().textures, name, "textures", TextureFromRecipe);
 }
 
+std::shared_ptr<Texture> LoadedTexture(std::string_view name) {
+  auto it = Lib().textures.find(name);
+  return it == Lib().textures.end() ? nullptr : it->second;
+}
+
 std::shared_ptr<const TerrainData> FindTerrainData(std::string_view meshName) {
   if (!FindMesh(meshName)) return nullptr;
   auto it = Lib().terrains.find(meshName);

@@ -34,6 +34,8 @@ std::shared_ptr<Material> FindMaterial(std::string_view name);
 std::shared_ptr<Texture> FindTexture(std::string_view name);
 std::shared_ptr<const TerrainData> FindTerrainData(std::string_view meshName);
 std::shared_ptr<Material> DefaultMaterial();
+// A texture already made or added, without reading a recipe (render targets); no log line.
+std::shared_ptr<Texture> LoadedTexture(std::string_view name);
 // Assets made at run time (render targets, the UI font atlas) join the same names.
 void Add(std::shared_ptr<Texture> texture);
 void Add(std::shared_ptr<Material> material);

@@ -299,7 +299,8 @@ void RenderSystem::Impl::SetUpLighting(const Camera& camera, RenderStats& stats)
   if (sun) {
     view.sunDirection = sun->Owner().transform.Forward();
     view.sunColor = Vec3(sun->color) * sun->intensity;
-    view.shadows = sun->shadows != LightShadows::None && QualitySettings::ShadowsEnabled();
+    view.shadows =
+        sun->shadows != LightShadows::None && QualitySettings::ShadowsEnabled() && camera.shadows;
     view.softShadows = sun->shadows == LightShadows::Soft;
     view.shadowStrength = sun->shadowStrength;
   }

@@ -105,7 +105,7 @@ bool ShadowsEnabled() {
   return S().quality >= 2;
 }
 int ShadowMapSize() {
-  return S().quality >= 5 ? 4096 : S().quality >= 3 ? 2048 : 1024;
+  return S().quality >= 4 ? 2048 : 1024;
 }
 float ShadowDistance() {
   return S().quality >= 4 ? 120.0f : S().quality >= 3 ? 80.0f : 40.0f;

@@ -88,8 +88,8 @@ void RawImage::Reflect(ClassBuilder<RawImage>& c) {
   c.Field<&RawImage::texture>("texture").Field<&RawImage::uvRect>("uvRect");
 }
 
-void RawImage::Awake() {
-  texture_ = LookUpTexture(texture, Owner(), "RawImage");
+void RawImage::Start() {
+  if (!texture_) texture_ = LookUpTexture(texture, Owner(), "RawImage");
 }
 
 void RawImage::SetTexture(const std::string& name) {

@@ -98,7 +98,8 @@ class RawImage : public Graphic {
   std::string texture;
   Vec4 uvRect{0, 0, 1, 1};
 
-  void Awake() override;
+  // Looked up on the first frame, when cameras have made their target textures.
+  void Start() override;
   static void Reflect(ClassBuilder<RawImage>& c);
   void SetTexture(const std::string& name);
   void SetTexture(std::shared_ptr<Texture> shown);
