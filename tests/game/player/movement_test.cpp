@@ -158,6 +158,16 @@ TEST_F(MovementTest, ParachuteNeedsASecondOfFallAndFifteenMetresOfAir) {
   }
 }
 
+TEST_F(MovementTest, TriggerVolumesAreNotGroundForTheParachute) {
+  // Its top is some 9 m below the player when the parachute is asked for.
+  Block("TallTrigger", Vec3(0.0f, 90.0f, 0.0f), Vec3(4.0f, 180.0f, 4.0f), true);
+  PlayerController& player = SpawnPlayer(Vec3(0.0f, kRestHeight + 200.0f, 0.0f));
+  Frames(66);
+  Tap("Space");
+  Frames(2);
+  EXPECT_TRUE(player.parachute);
+}
+
 TEST_F(MovementTest, ParachuteGlidesDownAndLetsGoOnLanding) {
   ScratchProgress progress;  // the level reads the chosen level from it
   SceneObject& level = world.CreateObject("LevelManager");
