@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "NavTestScenes.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Reflection.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/PathFollowing.h"
@@ -273,6 +276,84 @@ TEST_F(TerrainScene, FiftyWalkersReachATargetThatMoves) {
   EXPECT_LE(watch.Longest(), 2.0);
   EXPECT_LT(worstHeightError, 0.5f) << "walkers keep to the ground";
   EXPECT_GE(roamer->next, 1u) << "the target did move on";
+}
+
+// Walkers as the game has them: a humanoid body of parts whose walk and idle clips cross-fade
+// by how fast the follower is moving.
+class GaitBlend : public Behaviour {
+ public:
+  void Update() override {
+    auto* follower = Owner().GetBehaviour<PathFollower>();
+    auto* animation = Owner().GetBehaviour<Animation>();
+    bool moving = Math::Magnitude(follower->velocity) > 0.5f;
+    animation->CrossFade(moving ? "walk" : "idle", 0.3f);
+  }
+};
+
+SceneObject& HumanoidBody(World& world, SceneObject& root) {
+  SceneObject& hips = world.CreateObject("Hips", &root.transform);
+  SceneObject& spine = world.CreateObject("Spine", &hips.transform);
+  world.CreateObject("Head", &spine.transform);
+  for (const char* side : {"L", "R"}) {
+    SceneObject& arm = world.CreateObject(std::string("Arm") + side, &spine.transform);
+    world.CreateObject(std::string("Forearm") + side, &arm.transform);
+    SceneObject& leg = world.CreateObject(std::string("Leg") + side, &hips.transform);
+    world.CreateObject(std::string("Shin") + side, &leg.transform);
+  }
+  return root;
+}
+
+TEST_F(TerrainScene, WalkersCrossFadeWalkAndIdleBySpeed) {
+  RegisterClass<GaitBlend>("GaitBlend");
+  RegisterAnimClasses();
+  AnimationSystem animation(world);
+  world.AddModule(&animation);
+  ASSERT_TRUE(nav.Build(Terrain(), NavBuildSettings{}));
+  const std::string clips = SALVO_SOURCE_DIR "/assets";
+  auto walk = AnimationClips::Load(clips, "zombie_walk");
+  auto idle = AnimationClips::Load(clips, "zombie_idle");
+  ASSERT_TRUE(walk && idle);
+
+  SceneObject& target = world.CreateObject("target");
+  target.transform.SetPosition({0.0f, Height(0, 0), 0.0f});
+  std::vector<SceneObject*> walkers;
+  for (int i = 0; i < 50; ++i) {
+    float angle = float(i) * (2.0f * Math::kPi / 50.0f);
+    NavHit spot;
+    // On the ring clear of the buildings, so none starts on a roof.
+    ASSERT_TRUE(nav.Mesh()->SamplePosition({55.0f * std::cos(angle), 0.0f, 55.0f * std::sin(angle)},
+                                           6.0f, spot));
+    SceneObject& walker = HumanoidBody(world, world.CreateObject("walker"));
+    walker.transform.SetPosition(spot.position);
+    walker.AddBehaviour<Seeker>();
+    auto* follower = walker.AddBehaviour<PathFollower>();
+    follower->speed = 3.0f;
+    follower->target = &target;
+    follower->endReachedDistance = 1.5f;
+    auto* body = walker.AddBehaviour<Animation>();
+    body->AddClip(walk, "walk");
+    body->AddClip(idle, "idle");
+    walker.AddBehaviour<GaitBlend>();
+    walkers.push_back(&walker);
+  }
+
+  Frames(60 * 3);
+  for (SceneObject* walker : walkers) {
+    auto* body = walker->GetBehaviour<Animation>();
+    EXPECT_GT(body->State("walk")->weight, 0.9f) << "on the way: walking";
+  }
+  // Legs swing while walking: the pose is really written to the parts.
+  Quat legA = walkers[0]->transform.Find("Hips/LegL")->LocalRotation();
+  Frames(20);
+  EXPECT_GT(Math::Angle(legA, walkers[0]->transform.Find("Hips/LegL")->LocalRotation()), 1.0f);
+
+  for (SceneObject* walker : walkers) walker->GetBehaviour<PathFollower>()->canMove = false;
+  Frames(60);
+  for (SceneObject* walker : walkers) {
+    auto* body = walker->GetBehaviour<Animation>();
+    EXPECT_GT(body->State("idle")->weight, 0.9f) << "held still: idle";
+    EXPECT_LT(body->State("walk")->weight, 0.1f);
+  }
 }
 
 }  // namespace
