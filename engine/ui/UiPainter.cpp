@@ -507,6 +507,10 @@ float UiPainter::MeasureText(std::string_view text, float size) const {
       .x;
 }
 
+bool UiPainter::AtlasStale() const {
+  return impl_->atlasStale;
+}
+
 bool UiPainter::HasGlyph(uint32_t codePoint) const {
   return codePoint <= 0xFFFF && impl_->font->FindGlyphNoFallback(ImWchar(codePoint)) != nullptr;
 }

@@ -34,8 +34,9 @@ class UiPainter {
 
   // Width in pixels of unmarked text at a size (for layout checks).
   float MeasureText(std::string_view text, float size) const;
-  // Code points asked for that the font atlas lacks; added at the next Begin.
   bool HasGlyph(uint32_t codePoint) const;
+  // Texts asked for glyphs the atlas lacks; they join it at the next Begin.
+  bool AtlasStale() const;
 
   std::vector<TargetIndicator::Marker> markers;  // storage reused every frame
 

@@ -129,6 +129,7 @@ void UiSystem::PointerMove(int id, const Vec2& screen) {
   Behaviour* behaviour = Handles::ResolveBehaviour(pointer->handler);
   if (!behaviour || delta == Vec2(0.0f)) return;
   auto* handler = dynamic_cast<PointerHandler*>(behaviour);
+  if (!handler) return;
   auto* rect = behaviour->Owner().GetBehaviour<RectTransform>();
   Canvas* canvas = rect ? rect->OwnerCanvas() : nullptr;
   float scale = canvas ? canvas->ScaleFactor() : 1.0f;
@@ -143,6 +144,7 @@ void UiSystem::PointerUp(int id, const Vec2& screen) {
   Behaviour* behaviour = Handles::ResolveBehaviour(pressed);
   if (!behaviour) return;
   auto* handler = dynamic_cast<PointerHandler*>(behaviour);
+  if (!handler) return;
   bool inside = HandlerAt(screen) == handler;
   auto* rect = behaviour->Owner().GetBehaviour<RectTransform>();
   Canvas* canvas = rect ? rect->OwnerCanvas() : nullptr;
@@ -216,7 +218,14 @@ void UiSystem::GuiTexture(const GuiRect& rect, const Texture* texture, const Col
 
 void UiSystem::Present() {
   acceptingGui_ = false;
-  if (painter_) Paint();
+  if (!painter_) return;
+  Paint();
+  // A text with characters new to the font is painted again once they are in it, so no frame
+  // shows it with gaps.
+  if (painter_->AtlasStale() && RenderSystem::Current()) {
+    RenderSystem::Current()->Overlay().Clear();
+    Paint();
+  }
 }
 
 void UiSystem::Paint() {
