@@ -4,6 +4,7 @@
 // xvfb-run) and are skipped with a message without one.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,23 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+
+// Every heap allocation of the program, so a frame's count can be shown. (GCC cannot see that
+// these replace the global pair, and warns when it inlines them.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+std::atomic<int64_t> allocations{0};
+
+void* operator new(size_t size) {
+  ++allocations;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, size_t) noexcept {
+  std::free(memory);
+}
 
 namespace {
 
@@ -111,7 +129,10 @@ Yard* Windowed() {
 void Frames(benchmark::State& state, Yard& yard, bool combined) {
   yard.SetCombined(combined);
   yard.world.Frame(1.0f / 60.0f);
+  int64_t before = allocations;
   for (auto _ : state) yard.world.Frame(1.0f / 60.0f);
+  state.counters["allocsPerFrame"] =
+      double(allocations - before) / double(std::max<int64_t>(1, state.iterations()));
   const RenderStats& stats = yard.render->Stats();
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["shadowDraws"] = stats.shadowDrawCalls;
