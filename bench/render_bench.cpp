@@ -19,6 +19,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
 
 // Every heap allocation of the program, so a frame's count can be shown. (GCC cannot see that
 // these replace the global pair, and warns when it inlines them.)
@@ -171,8 +172,61 @@ void BuildStaticBatches(benchmark::State& state) {
   state.counters["batches"] = double(yard.render->Stats().staticBatches);
 }
 
+// A HUD's worth of UI painted through the ImGui draw lists each frame: 40 labels with markup
+// (one changing every frame, like a frame counter), 40 panels and 10 radial fills.
+void HudPainting(benchmark::State& state) {
+  current.reset();
+  World world("/nonexistent");
+  RenderSystem render(world);
+  UiSystem ui(world);
+  RegisterUiClasses();
+  ScreenState::SetActual(1280, 720, false);
+  if (!ui.EnablePainting().empty()) {
+    state.SkipWithError("the UI painter could not start");
+    return;
+  }
+  world.AddModule(&ui);
+  world.AddModule(&render);
+  SceneObject& canvas = world.CreateObject("HUD");
+  canvas.AddBehaviour<Canvas>();
+  Text* counter = nullptr;
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& panel = world.CreateObject("Panel", &canvas.transform);
+    auto* rect = panel.AddBehaviour<RectTransform>();
+    rect->anchorMin = rect->anchorMax = Vec2(0.0f);
+    rect->sizeDelta = Vec2(200, 24);
+    panel.transform.SetLocalPosition(Vec3(float(i % 4) * 300 + 120, float(i / 4) * 60 + 40, 0));
+    panel.AddBehaviour<Image>()->color = Color(0, 0, 0, 0.5f);
+    SceneObject& label = world.CreateObject("Label", &panel.transform);
+    auto* stretch = label.AddBehaviour<RectTransform>();
+    stretch->anchorMin = Vec2(0.0f);
+    stretch->anchorMax = Vec2(1.0f);
+    stretch->sizeDelta = Vec2(0.0f);
+    Text* text = label.AddBehaviour<Text>();
+    text->text = "<size=18><color=#FFF24D>" + std::to_string(i * 7) + "</color></size> / 5 金块";
+    if (i < 10) {
+      auto* fill = panel.AddBehaviour<Image>();
+      fill->type = ImageType::Filled;
+      fill->fillAmount = 0.1f * float(i);
+    }
+    if (!counter) counter = text;
+  }
+  world.Frame(1.0f / 60.0f);
+  world.Frame(1.0f / 60.0f);
+  int64_t before = allocations;
+  int frame = 0;
+  for (auto _ : state) {
+    counter->text.assign(std::to_string(++frame % 1000));  // short: no heap of its own
+    world.Frame(1.0f / 60.0f);
+  }
+  state.counters["allocsPerFrame"] =
+      double(allocations - before) / double(std::max<int64_t>(1, state.iterations()));
+  state.counters["overlayDraws"] = render.Stats().overlayDrawCalls;
+}
+
 }  // namespace
 
+BENCHMARK(HudPainting)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HeadlessEachBoxAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeadlessMergedByMaterial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildStaticBatches)->Unit(benchmark::kMillisecond);

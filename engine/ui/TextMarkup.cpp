@@ -1,5 +1,6 @@
 #include "engine/ui/TextMarkup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,7 +71,17 @@ bool ParseColor(std::string_view text, Color& out) {
 
 std::vector<TextRun> Parse(std::string_view text, const Color& color, float size, bool richText) {
   std::vector<TextRun> runs;
-  std::vector<Style> colors, sizes;
+  ParseInto(text, color, size, richText, runs);
+  return runs;
+}
+
+void ParseInto(std::string_view text, const Color& color, float size, bool richText,
+               std::vector<TextRun>& runs) {
+  // Nesting is shallow in practice: small fixed stacks keep parsing off the heap.
+  constexpr size_t kDepth = 16;
+  Style colors[kDepth], sizes[kDepth];
+  size_t colorDepth = 0, sizeDepth = 0;
+  size_t count = 0;
   Style style{color, size, false, false};
   int bold = 0, italic = 0;
   auto append = [&](std::string_view piece) {
@@ -78,12 +89,21 @@ std::vector<TextRun> Parse(std::string_view text, const Color& color, float size
     Style now = style;
     now.bold = bold > 0;
     now.italic = italic > 0;
-    if (!runs.empty() && runs.back().color == now.color && runs.back().size == now.size &&
-        runs.back().bold == now.bold && runs.back().italic == now.italic) {
-      runs.back().text.append(piece);
-    } else {
-      runs.push_back({std::string(piece), now.color, now.size, now.bold, now.italic});
+    if (count > 0) {
+      TextRun& last = runs[count - 1];
+      if (last.color == now.color && last.size == now.size && last.bold == now.bold &&
+          last.italic == now.italic) {
+        last.text.append(piece);
+        return;
+      }
     }
+    if (count == runs.size()) runs.emplace_back();
+    TextRun& run = runs[count++];
+    run.text.assign(piece);
+    run.color = now.color;
+    run.size = now.size;
+    run.bold = now.bold;
+    run.italic = now.italic;
   };
   size_t i = 0;
   while (i < text.size()) {
@@ -102,28 +122,31 @@ std::vector<TextRun> Parse(std::string_view text, const Color& color, float size
     bool known = true;
     if (tag.rfind("color=", 0) == 0) {
       Color c;
-      if (ParseColor(tag.substr(6), c)) {
-        colors.push_back(style);
+      if (ParseColor(tag.substr(6), c) && colorDepth < kDepth) {
+        colors[colorDepth++] = style;
         style.color = c;
       } else {
         known = false;
       }
-    } else if (tag == "/color" && !colors.empty()) {
-      style.color = colors.back().color;
-      colors.pop_back();
+    } else if (tag == "/color" && colorDepth > 0) {
+      style.color = colors[--colorDepth].color;
     } else if (tag.rfind("size=", 0) == 0) {
-      std::string number(tag.substr(5));
+      char number[32];
+      std::string_view digits = tag.substr(5);
+      size_t length = std::min(digits.size(), sizeof number - 1);
+      digits.copy(number, length);
+      number[length] = '\0';
       char* end = nullptr;
-      float value = std::strtof(number.c_str(), &end);
-      if (!number.empty() && end && *end == '\0' && value > 0.0f) {
-        sizes.push_back(style);
+      float value = std::strtof(number, &end);
+      if (!digits.empty() && digits.size() < sizeof number && end && *end == '\0' && value > 0.0f &&
+          sizeDepth < kDepth) {
+        sizes[sizeDepth++] = style;
         style.size = value;
       } else {
         known = false;
       }
-    } else if (tag == "/size" && !sizes.empty()) {
-      style.size = sizes.back().size;
-      sizes.pop_back();
+    } else if (tag == "/size" && sizeDepth > 0) {
+      style.size = sizes[--sizeDepth].size;
     } else if (tag == "b") {
       ++bold;
     } else if (tag == "/b" && bold > 0) {
@@ -143,7 +166,7 @@ std::vector<TextRun> Parse(std::string_view text, const Color& color, float size
       i = open + 1;
     }
   }
-  return runs;
+  runs.resize(count);
 }
 
 std::string Strip(std::string_view text) {

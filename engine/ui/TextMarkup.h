@@ -21,6 +21,9 @@ namespace TextMarkup {
 // Runs of uniform style, in order; neighbours of equal style are merged.
 std::vector<TextRun> Parse(std::string_view text, const Color& color, float size,
                            bool richText = true);
+// The same into `out`, reusing its runs' storage (no allocation once warm).
+void ParseInto(std::string_view text, const Color& color, float size, bool richText,
+               std::vector<TextRun>& out);
 // The text without its markup.
 std::string Strip(std::string_view text);
 // A colour by name (white, black, red, green, blue, yellow, cyan, magenta, grey, orange...)

@@ -420,7 +420,7 @@ void UiPainter::DrawText(const Text& text, const UiRect& rect, float scale) {
   Impl& impl = *impl_;
   if (text.parsedFrom != text.text || text.parsedColor != text.color ||
       text.parsedSize != text.fontSize) {
-    text.parsed = TextMarkup::Parse(text.text, text.color, text.fontSize, text.richText);
+    TextMarkup::ParseInto(text.text, text.color, text.fontSize, text.richText, text.parsed);
     text.parsedFrom = text.text;
     text.parsedColor = text.color;
     text.parsedSize = text.fontSize;
@@ -461,7 +461,7 @@ void UiPainter::DrawMarkers(const TargetIndicator& indicator,
 
 void UiPainter::DrawGuiLabel(const GuiRect& rect, std::string_view text, const GUIStyle& style) {
   Impl& impl = *impl_;
-  impl.guiRuns = TextMarkup::Parse(text, style.textColor, style.fontSize, style.richText);
+  TextMarkup::ParseInto(text, style.textColor, style.fontSize, style.richText, impl.guiRuns);
   for (const TextRun& run : impl.guiRuns) impl.Want(run.text);
   impl.DrawRuns(impl.guiRuns, ImVec2(rect.x, rect.y),
                 ImVec2(rect.x + rect.width, rect.y + rect.height), style.alignment, style.wordWrap,

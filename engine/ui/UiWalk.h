@@ -44,9 +44,11 @@ void WalkCanvas(const Canvas& canvas, const Visit& visit) {
 // Canvases, lowest sorting order first (drawing order).
 inline void Sorted(std::vector<Canvas*>& canvases) {
   canvases.assign(Canvas::All().begin(), Canvas::All().end());
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  // A handful of canvases: an insertion sort keeps equal orders as enabled, without the
+  // buffer std::stable_sort asks the heap for.
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder; --j)
+      std::swap(canvases[j - 1], canvases[j]);
 }
 
 }  // namespace UiWalk

@@ -261,7 +261,8 @@ void InputField::LateUpdate() {
     if (auto* label = shown->GetBehaviour<Text>()) {
       // A caret that blinks twice a second while focused.
       bool caret = focused_ && std::fmod(Time::RealTime(), 1.0f) < 0.5f;
-      label->text = caret ? text + "|" : text;
+      label->text.assign(text);
+      if (caret) label->text += '|';
       label->richText = false;
     }
   }
