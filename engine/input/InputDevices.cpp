@@ -16,9 +16,7 @@
 
 namespace {
 
-bool cursorLocked = false;
 bool cursorCaptured = false;
-bool cursorVisible = true;
 
 // Look speed of a full right stick, in mouse pixels per second.
 constexpr float kStickLookPixelsPerSecond = 300.0f;
@@ -37,12 +35,13 @@ Vec2 ToScreen(Uint32 windowId, int x, int y) {
 }
 
 void ApplyCursor() {
-  bool capture = cursorLocked && !TouchControls::Enabled();
+  bool capture = Cursor::Locked() && !TouchControls::Enabled();
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     if (capture != cursorCaptured) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
-    SDL_ShowCursor(!capture && cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(!capture && Cursor::Visible() ? SDL_ENABLE : SDL_DISABLE);
   }
   cursorCaptured = capture;
+  CursorState::SetCaptured(capture);
 }
 
 float DeadZone(Sint16 raw) {
@@ -52,23 +51,6 @@ float DeadZone(Sint16 raw) {
 }
 
 }  // namespace
-
-namespace Cursor {
-void SetLocked(bool locked) {
-  cursorLocked = locked;
-  ApplyCursor();
-}
-bool Locked() {
-  return cursorLocked;
-}
-bool Captured() {
-  return cursorCaptured;
-}
-void SetVisible(bool visible) {
-  cursorVisible = visible;
-  ApplyCursor();
-}
-}  // namespace Cursor
 
 struct InputDevices::State {
   Name keys[SDL_NUM_SCANCODES];
@@ -140,13 +122,16 @@ InputDevices::InputDevices(InputSystem& input) : state_(std::make_unique<State>(
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     Log::Warning(std::string("No game controller support: ") + SDL_GetError());
   SDL_StartTextInput();
+  CursorState::SetApply(ApplyCursor);
   ApplyCursor();
 }
 
 InputDevices::~InputDevices() {
   for (SDL_GameController* controller : state_->controllers) SDL_GameControllerClose(controller);
+  CursorState::SetApply(nullptr);
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(SDL_FALSE);
   cursorCaptured = false;
+  CursorState::SetCaptured(false);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -51,4 +51,11 @@ bool Locked();
 // Whether the pointer really is captured now.
 bool Captured();
 void SetVisible(bool visible);
+bool Visible();
 }  // namespace Cursor
+
+// Internal to engine/input: the device layer reports the real capture and applies changes.
+namespace CursorState {
+void SetCaptured(bool captured);
+void SetApply(void (*applyToDevice)());
+}  // namespace CursorState
