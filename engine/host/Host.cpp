@@ -1,5 +1,9 @@
 #include "engine/host/Host.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +37,25 @@ bool Host::CallCurrent(std::string_view method) {
     return false;
   }
   return currentHost->Call(method);
+}
+
+bool Host::OpenURL(std::string_view url) {
+  std::string address(url);
+  // A shell starts the browser in the background and returns at once, so no child is left
+  // behind unwaited.
+  char shell[] = "sh", flag[] = "-c", script[] = "xdg-open \"$1\" >/dev/null 2>&1 &";
+  char* argv[] = {shell, flag, script, shell, address.data(), nullptr};
+  pid_t child = 0;
+  int status = 0;
+  bool started =
+      !address.empty() && posix_spawnp(&child, shell, nullptr, nullptr, argv, environ) == 0 &&
+      waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!started) {
+    Log::Error("Could not open \"" + address + "\"");
+    return false;
+  }
+  Log::Info("Opening " + address);
+  return true;
 }
 
 DesktopHost::DesktopHost(World& world, VideoMode mode) : world_(world), mode_(mode) {}

@@ -17,6 +17,8 @@ class Host {
   static void SetCurrent(Host* host);
   // Calls the current host; with none set, logs and returns false.
   static bool CallCurrent(std::string_view method);
+  // Hands a web address to the desktop's browser (xdg-open); false if it could not be started.
+  static bool OpenURL(std::string_view url);
 };
 
 // What the desktop host is showing, for the window layer to draw.

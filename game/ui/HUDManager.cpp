@@ -1,6 +1,242 @@
 #include "game/ui/HUDManager.h"
 
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputDevices.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Widgets.h"
+#include "game/flow/LevelManager.h"
+#include "game/player/HealthControllerPlayer.h"
+#include "game/player/PlayerController.h"
 #include "game/ui/ManagerScore.h"
+#include "game/weapons/ScriptWeapon.h"
+#include "game/weapons/WeaponsPlayer.h"
+
+namespace {
+const Name kBackQuote("BackQuote");
+
+// Classes of other folders that the HUD reads by name (see LateBound.h).
+constexpr const char* kCarControllerClass = "CarController";
+constexpr const char* kHelicopterControllerClass = "HelicopterControllerNew";
+constexpr const char* kExplosivesClass = "ScriptExplosives";
+constexpr const char* kParkourClass = "ParkourControllerNew";
+constexpr const char* kWaveSpawnerClass = "SpawnerWithVawesNew";
+}  // namespace
+
+void SetLabel(Text* label, std::string_view text) {
+  if (label && label->text != text) label->text.assign(text);
+}
+
+std::string FormatNumber(float number) {
+  char digits[32];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  return error == std::errc() ? std::string(digits, end) : std::string();
+}
+
+void SkillConfig::Reflect(StructBuilder<SkillConfig>& s) {
+  s.Field<&SkillConfig::skillTexture>("skillTexture")
+      .Field<&SkillConfig::skillName>("skillName")
+      .Field<&SkillConfig::skillDscription>("skillDscription")
+      .Field<&SkillConfig::currentSkillLevel>("currentSkillLevel")
+      .Field<&SkillConfig::maxSkillLevel>("maxSkillLevel")
+      .Field<&SkillConfig::priceForOneLevel>("priceForOneLevel");
+}
+
+void ConsoleEntryFps::Reflect(StructBuilder<ConsoleEntryFps>& s) {
+  s.Field<&ConsoleEntryFps::text>("text")
+      .Field<&ConsoleEntryFps::text2>("text2")
+      .Field<&ConsoleEntryFps::note>("note");
+}
+
+// ---------------------------------------------------------------------------------------
+
+void HUDManager::Start() {
+  // Playing captures the pointer; the panels and the console free it again (UpdateCursor).
+  Cursor::SetLocked(true);
+  World& world = Owner().GetWorld();
+  resolutions = Screen::Resolutions();
+  Fullscreenstatus = Screen::FullScreen() ? 0 : 1;
+
+  if (PlayerController* player = world.FindFirst<PlayerController>()) {
+    Player = player;
+    PlayerParkour = FindFirstOfClass(world, kParkourClass);
+    // The player names the object of its inventory; a rig that doesn't has it in its tree.
+    if (SceneObject* carrier = player->PlayerWep.Get())
+      ManagerWeapon = carrier->GetBehaviour<WeaponsPlayer>();
+    if (!ManagerWeapon) ManagerWeapon = player->Owner().GetBehaviourInChildren<WeaponsPlayer>(true);
+    explType_ = LateBoundField::Find(kExplosivesClass, "explType", FieldKind::Int);
+    grenadeCount_ = LateBoundField::Find(kExplosivesClass, "grenadeCount", FieldKind::Int);
+    Explosives = explType_.FirstIn(world);
+  } else {
+    Log::Error("Player prefab not found!");
+    SwitchHUD(StateHUD::Disable);
+  }
+
+  if (ManagerScore* score = world.FindFirst<ManagerScore>()) {
+    ScoreManager = score;
+    if (HUD_ScoreManager) HUD_ScoreManager->SetActive(true);
+    SpawnerWithVawes = FindFirstOfClass(world, kWaveSpawnerClass);
+  } else {
+    Log::Error("ScoreManager prefab not found!");
+    if (HUD_ScoreManager) HUD_ScoreManager->SetActive(false);
+  }
+
+  carControls_ = LateBoundField::Find(kCarControllerClass, "controlsEnabled", FieldKind::Bool);
+  Car = carControls_.FirstIn(world);
+  if (!Car) Log::Info("Car not found");
+  heliControls_ =
+      LateBoundField::Find(kHelicopterControllerClass, "controlsEnabled", FieldKind::Bool);
+  if (Helicopter) heliController_ = heliControls_.On(*Helicopter);
+}
+
+void HUDManager::OnDestroy() {
+  // The menu and the next scene get a free pointer.
+  Cursor::SetLocked(false);
+}
+
+void HUDManager::Update() {
+  if (Input::GetKeyDown(kBackQuote)) ToggleConsole();
+  UpdateCursor();
+  UpdateFrameRate();
+  if (PointsWarning) {
+    SceneObject& warning = PointsWarning->Owner();
+    if (warning.ActiveSelf() != showNotEnoughPoints) warning.SetActive(showNotEnoughPoints);
+  }
+  if (ScoreManager && ScoreText) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, int(ScoreManager->currentScore)).ptr;
+    SetLabel(ScoreText.Get(), std::string_view(digits, size_t(end - digits)));
+  }
+  if (SkillPointsText && SkillPointsText->Owner().ActiveInHierarchy()) {
+    line_ = "Skill points: ";
+    line_ += std::to_string(skillPoints);
+    SetLabel(SkillPointsText.Get(), line_);
+  }
+  if (Player) ShowVehicleAndFootReadouts();
+}
+
+// True when the car or the helicopter, whichever is there, is (or is not) being driven.
+bool HUDManager::VehicleControlled(bool controlled) const {
+  auto matches = [&](Behaviour* vehicle, const LateBoundField& flag) {
+    if (!vehicle) return false;
+    const bool* enabled = flag.Bool(*vehicle);
+    return enabled && *enabled == controlled;
+  };
+  return matches(Car.Get(), carControls_) || matches(heliController_.Get(), heliControls_);
+}
+
+HealthControllerPlayer* HUDManager::PlayerHealth() const {
+  PlayerController* player = Player.Get();
+  if (!player) return nullptr;
+  if (player->controllerHealth) return player->controllerHealth.Get();
+  return player->Owner().GetBehaviour<HealthControllerPlayer>();
+}
+
+void HUDManager::ShowVehicleAndFootReadouts() {
+  if (VehicleControlled(false)) SwitchHUD(StateHUD::Default);
+  if (_StateHud != StateHUD::Vehicle) {
+    if (DamageReciver)
+      if (HealthControllerPlayer* health = PlayerHealth())
+        DamageReciver->color = Color(1.0f, 1.0f, 1.0f, health->alpha - 1.0f);
+    if (hitCross && ScoreManager) hitCross->color = Color(1.0f, 1.0f, 1.0f, ScoreManager->alphaHit);
+    ShowWeaponReadouts();
+  }
+  if (UseKey && UseKey->ActiveSelf() != ShowInfo) UseKey->SetActive(ShowInfo);
+  if (VehicleControlled(true)) {
+    if (UseKey) UseKey->SetActive(false);
+    if (RootCross) RootCross->SetActive(false);
+  }
+}
+
+ScriptWeapon* HUDManager::WeaponInHand() const {
+  const WeaponsPlayer* weapons = ManagerWeapon.Get();
+  const WeaponListNew* slot = weapons ? weapons->InHand() : nullptr;
+  return slot ? slot->weapon.Get() : nullptr;
+}
+
+void HUDManager::ShowWeaponReadouts() {
+  const WeaponsPlayer* weapons = ManagerWeapon.Get();
+  const WeaponListNew* slot = weapons ? weapons->InHand() : nullptr;
+  if (slot && slot->showAmmo) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, weapons->bullets).ptr;
+    line_ = "<size=30><color=#FFF24D>";
+    line_.append(digits, end);
+    line_ += "</color></size>";
+    SetLabel(Ammo.Get(), line_);
+  } else {
+    SetLabel(Ammo.Get(), "__  / __");
+  }
+
+  Text* prompt = WeaponInfo_Text.Get();
+  if (!prompt) return;
+  // The prompt is up only while the player looks at a pick-up or a buy station; otherwise the
+  // last offer would stay on screen.
+  bool offered = weapons && weapons->showInfo;
+  if (prompt->Owner().ActiveSelf() != offered) prompt->Owner().SetActive(offered);
+  if (!offered) return;
+  if (weapons->pickupGUI) {
+    if (weapons->wepInUseGUI) {
+      line_ = weapons->textWepName;
+      line_ += " is already equipped";
+    } else {
+      line_ = "<size=8>";
+      line_ += weapons->textWepName;
+      line_ += "</size>";
+    }
+  } else {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, weapons->wepPrice).ptr;
+    line_ = weapons->textWepName;
+    line_ += " \n Not enough money   [ Price = ";
+    line_.append(digits, end);
+    line_ += " ] ";
+  }
+  SetLabel(prompt, line_);
+}
+
+void HUDManager::UpdateFrameRate() {
+  if (!showFrameRate) {
+    if (FPSText && FPSText->Owner().ActiveSelf()) FPSText->Owner().SetActive(false);
+    return;
+  }
+  float dt = Time::DeltaTime();
+  // A paused game has no frame rate to add.
+  if (dt <= 0.0f) return;
+  timeleft -= dt;
+  accum += Time::TimeScale() / dt;
+  ++frames;
+  if (timeleft <= 0.0f) {
+    char digits[16];
+    auto end =
+        std::to_chars(digits, digits + sizeof digits, std::lround(accum / float(frames))).ptr;
+    fpsText.assign(digits, end);
+    timeleft = updateInterval;
+    accum = 0.0f;
+    frames = 0;
+  }
+  if (FPSText) {
+    if (!FPSText->Owner().ActiveSelf()) FPSText->Owner().SetActive(true);
+    SetLabel(FPSText.Get(), fpsText);
+  }
+}
+
+void HUDManager::UpdateCursor() {
+  const LevelManager* level = LevelManager::m_instance.Get();
+  bool panelUp = level && (level->m_Paused || level->m_Failed || level->m_Completed);
+  bool consoleUp = ConsoleRoot && ConsoleRoot->ActiveSelf();
+  bool free = panelUp || consoleUp;
+  if (free == cursorFree_) return;
+  cursorFree_ = free;
+  Cursor::SetLocked(!free);
+}
+
+// ---------------------------------------------------------------------------------------
 
 void HUDManager::SwitchHUD(StateHUD state) {
   auto show = [](Ref<SceneObject>& canvas, bool shown) {
@@ -22,8 +258,83 @@ void HUDManager::SwitchHUD(StateHUD state) {
   }
 }
 
-void HUDManager::_showNotEnoughPoints(int value) {
-  showNotEnoughPoints = value != 0;
+int HUDManager::ExplosivesKind() const {
+  Behaviour* explosives = Explosives.Get();
+  const int* kind = explosives ? explType_.Int(*explosives) : nullptr;
+  return kind ? *kind : kExplosivesNone;
+}
+
+std::string HUDManager::GrenadeType() const {
+  switch (ExplosivesKind()) {
+    case kExplosivesNone:
+      return "None";
+    case kExplosivesGrenades:
+      return GrenadeItem;
+    case kExplosivesClaymore:
+      return ClaymoreItem;
+    case kExplosivesSticky:
+      return StickyItem;
+    default:
+      return {};
+  }
+}
+
+void HUDManager::SecondGadgetPool() {
+  int kind = ExplosivesKind();
+  ScrollList* shown = kind == kExplosivesGrenades   ? GrenadeList.Get()
+                      : kind == kExplosivesClaymore ? ClaymoreList.Get()
+                      : kind == kExplosivesSticky   ? StickyList.Get()
+                                                    : nullptr;
+  for (ScrollList* list : {GrenadeList.Get(), StickyList.Get(), ClaymoreList.Get()})
+    if (list) list->Owner().SetActive(list == shown);
+  if (!shown) return;
+  Behaviour* explosives = Explosives.Get();
+  const int* count = explosives ? grenadeCount_.Int(*explosives) : nullptr;
+  shown->itemTemplate = GrenadeType();
+  shown->totalCount = count ? *count : 0;
+  shown->RefillCells();
+}
+
+void HUDManager::UpdateSkills(int index) {
+  PlayerController* player = Player.Get();
+  HealthControllerPlayer* health = PlayerHealth();
+  switch (index) {
+    case 0:
+      if (player) player->runSpeed += 1;
+      break;
+    case 1:
+      if (player) player->baseGravity -= 1.0f;
+      break;
+    case 2:
+      if (health) health->regenerationSpeed += 1.0f;
+      break;
+    case 3:
+      if (player) player->jumpSpeed += 1.0f;
+      break;
+    case 4:
+      if (health) health->maximumHitPoints += 10.0f;
+      break;
+    case 5:
+      if (health) health->protectFromDamage += 1;
+      break;
+    case 6:
+      if (player) player->airControl = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void HUDManager::_showNotEnoughPoints(int shown) {
+  showNotEnoughPoints = shown != 0;
+}
+
+void HUDManager::OpenURL(const std::string& url) {
+  Host::OpenURL(url);
+}
+
+void HUDManager::Quit() {
+  Owner().GetWorld().Quit();
 }
 
 void HUDManager::Reflect(ClassBuilder<HUDManager>& c) {
@@ -52,6 +363,15 @@ void HUDManager::Reflect(ClassBuilder<HUDManager>& c) {
       .Field<&HUDManager::HUD_Vehicle>("HUD_Vehicle")
       .Field<&HUDManager::HUD_ScoreManager>("HUD_ScoreManager")
       .Field<&HUDManager::Helicopter>("Helicopter")
+      .Field<&HUDManager::ConsoleRoot>("ConsoleRoot")
+      .Field<&HUDManager::CommandInput>("CommandInput")
+      .Field<&HUDManager::ValueInput>("ValueInput")
+      .Field<&HUDManager::ScoreText>("ScoreText")
+      .Field<&HUDManager::SkillPointsText>("SkillPointsText")
+      .Field<&HUDManager::FPSText>("FPSText")
+      .Field<&HUDManager::Player>("Player")
+      .Field<&HUDManager::ManagerWeapon>("ManagerWeapon")
+      .Field<&HUDManager::ScoreManager>("ScoreManager")
       .Field<&HUDManager::GrenadeItem>("GrenadeItem")
       .Field<&HUDManager::StickyItem>("StickyItem")
       .Field<&HUDManager::ClaymoreItem>("ClaymoreItem")
@@ -76,14 +396,25 @@ void HUDManager::Reflect(ClassBuilder<HUDManager>& c) {
       .Field<&HUDManager::res>("res")
       .Field<&HUDManager::showFrameRate>("showFrameRate")
       .Field<&HUDManager::updateInterval>("updateInterval")
+      .Field<&HUDManager::Skills>("Skills")
       .Field<&HUDManager::skillPoints>("skillPoints")
       .Field<&HUDManager::showNotEnoughPoints>("showNotEnoughPoints")
+      .Field<&HUDManager::variable>("variable")
+      .Field<&HUDManager::inputField>("inputField")
+      .Field<&HUDManager::value>("value")
+      .Field<&HUDManager::entries>("entries")
+      .Field<&HUDManager::clearTextFromConsole>("clearTextFromConsole")
+      .Field<&HUDManager::fpsText>("fpsText")
       .Operation<&HUDManager::SwitchHUD>("SwitchHUD")
-      .Operation<&HUDManager::_showNotEnoughPoints>("_showNotEnoughPoints");
-}
-
-void RegisterGameUiClasses() {
-  RegisterEnum<StateHUD>("StateHUD", {{"Default", 0}, {"Vehicle", 1}, {"Disable", 2}});
-  RegisterClass<HUDManager>("HUDManager");
-  RegisterClass<ManagerScore>("ManagerScore");
+      .Operation<&HUDManager::SecondGadgetPool>("SecondGadgetPool")
+      .Operation<&HUDManager::GrenadeType>("GrenadeType")
+      .Operation<&HUDManager::UpdateSkills>("UpdateSkills")
+      .Operation<&HUDManager::_showNotEnoughPoints>("_showNotEnoughPoints")
+      .Operation<&HUDManager::OpenURL>("OpenURL")
+      .Operation<&HUDManager::Quit>("Quit")
+      .Operation<&HUDManager::ChangeValueCommand>("ChangeValueCommand")
+      .Operation<&HUDManager::CloseConsole>("CloseConsole")
+      .Operation<&HUDManager::ToggleConsole>("ToggleConsole")
+      .Operation<&HUDManager::SetInputField>("SetInputField")
+      .Operation<&HUDManager::SetValue>("SetValue");
 }

@@ -1,0 +1,37 @@
+#include "game/ui/HudButtons.h"
+
+#include "engine/core/Log.h"
+#include "game/flow/LevelManager.h"
+
+void LevelCalls::Send(const std::string& operation) {
+  LevelManager* level = LevelManager::m_instance.Get();
+  if (!level) {
+    Log::Warning("No level manager for \"" + operation + "\"");
+    return;
+  }
+  if (!level->Call(Name(operation)))
+    Log::Error("LevelManager has no operation \"" + operation + "\"");
+}
+
+void LevelCalls::Reflect(ClassBuilder<LevelCalls>& c) {
+  c.Operation<&LevelCalls::Send>("Send");
+}
+
+void TogglePanel::Show() {
+  if (panel) panel->SetActive(true);
+}
+
+void TogglePanel::Hide() {
+  if (panel) panel->SetActive(false);
+}
+
+void TogglePanel::Toggle() {
+  if (panel) panel->SetActive(!panel->ActiveSelf());
+}
+
+void TogglePanel::Reflect(ClassBuilder<TogglePanel>& c) {
+  c.Field<&TogglePanel::panel>("panel")
+      .Operation<&TogglePanel::Show>("Show")
+      .Operation<&TogglePanel::Hide>("Hide")
+      .Operation<&TogglePanel::Toggle>("Toggle");
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What the HUD's buttons reach besides the HUD itself. The HUD is a template instanced by the
+// level's scene, so its buttons cannot name the scene's objects; they call these instead.
+#include <string>
+
+#include "engine/core/Reflection.h"
+
+// Forwards a button's call to the level manager of the scene: an onClick entry
+// {"target": <this object>, "operation": "Send", "argument": "PauseButton"} runs
+// LevelManager::PauseButton.
+class LevelCalls : public Behaviour {
+ public:
+  void Send(const std::string& operation);
+  static void Reflect(ClassBuilder<LevelCalls>& c);
+};
+
+// Shows, hides or flips a panel (a panel that is off can't receive calls itself).
+class TogglePanel : public Behaviour {
+ public:
+  Ref<SceneObject> panel;
+
+  void Show();
+  void Hide();
+  void Toggle();
+  static void Reflect(ClassBuilder<TogglePanel>& c);
+};
