@@ -52,15 +52,6 @@ Vec3 Axis(int axis) {
 }
 }  // namespace
 
-bool Bounds::Contains(const Vec3& point) const {
-  Vec3 d = glm::abs(point - center);
-  return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
-}
-
-Bounds Bounds::FromMinMax(const Vec3& min, const Vec3& max) {
-  return {(min + max) * 0.5f, (max - min) * 0.5f};
-}
-
 // ---------------------------------------------------------------------------------------
 // Collider
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 
@@ -21,16 +22,6 @@ class Rigidbody;
 struct ColliderProxy;
 struct PhysicsInternals;
 
-// An axis-aligned box in world space.
-struct Bounds {
-  Vec3 center{0.0f};
-  Vec3 extents{0.0f};  // half the size
-  Vec3 Min() const { return center - extents; }
-  Vec3 Max() const { return center + extents; }
-  Vec3 Size() const { return extents * 2.0f; }
-  bool Contains(const Vec3& point) const;
-  static Bounds FromMinMax(const Vec3& min, const Vec3& max);
-};
 
 enum class ShapeKind : int { Box, Sphere, Capsule, TriangleMesh, ConvexHull, HeightField };
 

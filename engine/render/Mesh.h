@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 
 struct MeshVertex {
@@ -16,15 +17,6 @@ struct MeshVertex {
   uint32_t color = 0xFFFFFFFFu;  // RGBA8, red in the low byte
 };
 
-struct Bounds {
-  Vec3 min{0.0f};
-  Vec3 max{0.0f};
-  Vec3 Center() const { return (min + max) * 0.5f; }
-  Vec3 Extents() const { return (max - min) * 0.5f; }
-  void Encapsulate(const Vec3& point);
-  // The world box of this box moved by `matrix`.
-  Bounds Transformed(const Mat4& matrix) const;
-};
 
 struct SubMesh {
   uint32_t indexStart = 0;
