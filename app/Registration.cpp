@@ -13,6 +13,7 @@
 #include "game/flow/Progress.h"
 #include "game/player/GamePlayer.h"
 #include "game/ui/HUDManager.h"
+#include "game/weapons/GameWeapons.h"
 
 void RegisterEverything() {
   RegisterPhysicsClasses();
@@ -26,6 +27,7 @@ void RegisterEverything() {
   RegisterGameUiClasses();
   RegisterGamePlayerClasses();
   RegisterGameFlowClasses();
+  RegisterGameWeaponsClasses();
 }
 
 void StartLevelIfAsked(const LaunchOptions& options, World& world) {

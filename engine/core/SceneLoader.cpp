@@ -190,9 +190,9 @@ class SceneBuilder {
     if (!spec.is_object()) return Fail(parentPath + "/?", "an object must be a JSON object");
     std::string name = spec.value("name", std::string("Object"));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    static const char* const kKeys[] = {"name",     "tag",        "layer",    "active",
-                                        "static",   "position",   "rotation", "scale",
-                                        "template", "behaviours", "children", "persistent"};
+    static const char* const kKeys[] = {"name",     "tag",        "layer", "active",   "static",
+                                        "position", "rotation",   "scale", "template", "behaviours",
+                                        "children", "persistent", "parent"};
     for (const auto& [key, unused] : spec.items()) {
       bool known = false;
       for (const char* allowed : kKeys) known |= key == allowed;
@@ -214,6 +214,17 @@ class SceneBuilder {
       object->transform.SetParent(&parent->transform, false);
     } else {
       ctx_.roots.push_back(object);
+    }
+    // "parent": a path below the enclosing object, so a scene can hang objects deep inside an
+    // instanced template (weapons in the player's hands).
+    if (spec.contains("parent")) {
+      if (!parent)
+        return Fail(path, "\"parent\" is for children: a path below the enclosing object");
+      if (!spec["parent"].is_string()) return Fail(path, "\"parent\" must be a path");
+      std::string mountPath = spec["parent"].get<std::string>();
+      Transform* mount = parent->transform.Find(mountPath);
+      if (!mount) return Fail(path, "no object \"" + mountPath + "\" below \"" + parentPath + "\"");
+      object->transform.SetParent(mount, false);
     }
 
     if (!ReadObjectFields(*object, spec, path)) return nullptr;
