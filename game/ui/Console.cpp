@@ -15,7 +15,7 @@
 namespace {
 constexpr size_t kMostEntries = 50;
 // The output keeps its latest lines, as many as its panel shows.
-constexpr size_t kOutputLines = 18;
+constexpr size_t kOutputLines = 16;
 constexpr int kExplosivesGiven = 3;
 constexpr int kConsoleDamage = 500;
 
@@ -98,6 +98,10 @@ void HUDManager::CloseConsole() {
 
 void HUDManager::ToggleConsole() {
   if (!ConsoleRoot) return;
+  // The key that opens and closes the console never types itself into it.
+  for (InputField* field : {CommandInput.Get(), ValueInput.Get()})
+    if (field && !field->text.empty() && field->text.back() == '`')
+      field->SetText(field->text.substr(0, field->text.size() - 1));
   bool open = !ConsoleRoot->ActiveSelf();
   ConsoleRoot->SetActive(open);
   if (open && CommandInput) CommandInput->ActivateInputField();

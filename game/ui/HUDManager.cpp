@@ -117,7 +117,20 @@ void HUDManager::Update() {
     line_ += std::to_string(skillPoints);
     SetLabel(SkillPointsText.Get(), line_);
   }
-  if (Player) ShowVehicleAndFootReadouts();
+  if (Player) {
+    ShowVehicleAndFootReadouts();
+    RefreshGadgetListsOnChange();
+  }
+}
+
+// The lists follow the explosives in hand: a throw or a new kind rebuilds them.
+void HUDManager::RefreshGadgetListsOnChange() {
+  if (!Explosives) return;
+  int kind = ExplosivesKind(), count = ExplosivesCount();
+  if (kind == listedKind_ && count == listedCount_) return;
+  listedKind_ = kind;
+  listedCount_ = count;
+  SecondGadgetPool();
 }
 
 // True when the car or the helicopter, whichever is there, is (or is not) being driven.
@@ -264,6 +277,12 @@ int HUDManager::ExplosivesKind() const {
   return kind ? *kind : kExplosivesNone;
 }
 
+int HUDManager::ExplosivesCount() const {
+  Behaviour* explosives = Explosives.Get();
+  const int* count = explosives ? grenadeCount_.Int(*explosives) : nullptr;
+  return count ? *count : 0;
+}
+
 std::string HUDManager::GrenadeType() const {
   switch (ExplosivesKind()) {
     case kExplosivesNone:
@@ -288,10 +307,8 @@ void HUDManager::SecondGadgetPool() {
   for (ScrollList* list : {GrenadeList.Get(), StickyList.Get(), ClaymoreList.Get()})
     if (list) list->Owner().SetActive(list == shown);
   if (!shown) return;
-  Behaviour* explosives = Explosives.Get();
-  const int* count = explosives ? grenadeCount_.Int(*explosives) : nullptr;
   shown->itemTemplate = GrenadeType();
-  shown->totalCount = count ? *count : 0;
+  shown->totalCount = ExplosivesCount();
   shown->RefillCells();
 }
 

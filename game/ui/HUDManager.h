@@ -164,6 +164,8 @@ class HUDManager : public Behaviour {
   Routine RunCommand();
   void ShowVehicleAndFootReadouts();
   void ShowWeaponReadouts();
+  void RefreshGadgetListsOnChange();
+  int ExplosivesCount() const;
   ScriptWeapon* WeaponInHand() const;
   void UpdateFrameRate();
   void UpdateCursor();
@@ -173,6 +175,9 @@ class HUDManager : public Behaviour {
 
   LateBoundField carControls_, heliControls_, explType_, grenadeCount_;
   Ref<Behaviour> heliController_;
+  // The explosive kind and count the lists were last built for.
+  int listedKind_ = -1;
+  int listedCount_ = -1;
   std::string line_;  // reused for every formatted readout
   bool cursorFree_ = false;
 };

@@ -238,6 +238,16 @@ TEST_F(HudReadoutTest, ExplosiveListShowsTheKindInHandWithACellPerExplosive) {
       EXPECT_EQ(c.shown->Cells().size(), 2u);
     }
   }
+  // A throw, or a new kind from the console, rebuilds the lists by itself.
+  explosives->explType = 2;
+  explosives->grenadeCount = 3;
+  Frames(1);
+  EXPECT_TRUE(hud->ClaymoreList->Owner().ActiveSelf());
+  EXPECT_EQ(hud->ClaymoreList->Cells().size(), 3u);
+  explosives->grenadeCount = 1;
+  Frames(1);
+  EXPECT_EQ(hud->ClaymoreList->totalCount, 1);
+
   hud->GrenadeItem = "Grenade_Item";
   explosives->explType = 1;
   EXPECT_EQ(hud->GrenadeType(), "Grenade_Item");
