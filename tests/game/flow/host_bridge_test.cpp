@@ -1,5 +1,6 @@
 #include "FlowFixture.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/Widgets.h"
 #include "game/flow/HostBridge.h"
 
 namespace {
@@ -96,5 +97,29 @@ TEST_F(InteractiveHostTest, PagesAndUnknownMethods) {
   EXPECT_TRUE(Host::CallCurrent("Quit"));
   EXPECT_TRUE(world.QuitRequested());
 }
+
+struct QudaoCase {
+  const char* answer;
+  const char* sprite;
+};
+std::ostream& operator<<(std::ostream& out, const QudaoCase& c) {
+  return out << "answer \"" << c.answer << "\"";
+}
+
+class QudaoTest : public HostBridgeTest, public ::testing::WithParamInterface<QudaoCase> {};
+
+TEST_P(QudaoTest, OnlyAnswerOneSwapsTheSupportPicture) {
+  SceneObject& support = world.CreateObject("Support");
+  Image* picture = support.AddBehaviour<Image>();
+  QudaoScript* qudao = world.CreateObject("Qudao").AddBehaviour<QudaoScript>();
+  qudao->Kefu = &support;
+  qudao->image1 = "ui_ring";
+  qudao->QudaoReward(GetParam().answer);
+  EXPECT_EQ(picture->sprite, GetParam().sprite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QudaoTest,
+                         ::testing::Values(QudaoCase{"1", "ui_ring"}, QudaoCase{"0", ""},
+                                           QudaoCase{"", ""}, QudaoCase{"11", ""}));
 
 }  // namespace
