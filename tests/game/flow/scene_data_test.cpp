@@ -123,6 +123,25 @@ TEST_F(SceneDataTest, TheMenuIsFullyWired) {
   ExpectWidgetCallsAnswered();
 }
 
+TEST_F(SceneDataTest, ALockedMissionCannotBePressedThroughItsOverlay) {
+  UiSystem ui(world);
+  Load(kMenu);
+  Frames(1);
+  auto* menu = world.FindFirst<MainmenuManager>();
+  menu->ModeCompaignButton();
+  auto centre = [](SceneObject& object) {
+    return object.GetBehaviour<RectTransform>()->ScreenRect().Center();
+  };
+  SceneObject& open = menu->LevelObj->transform.Child(0).Owner();
+  SceneObject& locked = menu->LevelObj->transform.Child(1).Owner();
+  EXPECT_EQ(ui.HandlerAt(centre(open)), open.GetBehaviour<Button>());
+  bool overUi = false;
+  EXPECT_EQ(ui.HandlerAt(centre(locked), &overUi), nullptr);
+  EXPECT_TRUE(overUi) << "the overlay catches the press";
+  menu->locks[0]->SetActive(false);
+  EXPECT_EQ(ui.HandlerAt(centre(locked)), locked.GetBehaviour<Button>());
+}
+
 TEST_F(SceneDataTest, TheMapHoldsElevenPlayableLevels) {
   Load(kMap);
   auto* manager = world.FindFirst<LevelManager>();
