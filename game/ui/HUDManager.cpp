@@ -13,6 +13,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/HudButtons.h"
 #include "game/ui/ManagerScore.h"
 #include "game/weapons/ScriptWeapon.h"
 #include "game/weapons/WeaponsPlayer.h"
@@ -243,7 +244,7 @@ void HUDManager::UpdateCursor() {
   const LevelManager* level = LevelManager::m_instance.Get();
   bool panelUp = level && (level->m_Paused || level->m_Failed || level->m_Completed);
   bool consoleUp = ConsoleRoot && ConsoleRoot->ActiveSelf();
-  bool free = panelUp || consoleUp;
+  bool free = panelUp || consoleUp || TogglePanel::AnyPanelShown();
   if (free == cursorFree_) return;
   cursorFree_ = free;
   Cursor::SetLocked(!free);

@@ -1,5 +1,7 @@
 #include "game/ui/HudButtons.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "game/flow/LevelManager.h"
 
@@ -15,6 +17,28 @@ void LevelCalls::Send(const std::string& operation) {
 
 void LevelCalls::Reflect(ClassBuilder<LevelCalls>& c) {
   c.Operation<&LevelCalls::Send>("Send");
+}
+
+namespace {
+std::vector<TogglePanel*>& LiveToggles() {
+  static std::vector<TogglePanel*> toggles;
+  return toggles;
+}
+}  // namespace
+
+void TogglePanel::OnEnable() {
+  LiveToggles().push_back(this);
+}
+
+void TogglePanel::OnDisable() {
+  auto& toggles = LiveToggles();
+  toggles.erase(std::remove(toggles.begin(), toggles.end(), this), toggles.end());
+}
+
+bool TogglePanel::AnyPanelShown() {
+  for (const TogglePanel* toggle : LiveToggles())
+    if (toggle->panel && toggle->panel->ActiveInHierarchy()) return true;
+  return false;
 }
 
 void TogglePanel::Show() {

@@ -2,6 +2,7 @@
 // What the HUD's buttons reach besides the HUD itself. The HUD is a template instanced by the
 // level's scene, so its buttons cannot name the scene's objects; they call these instead.
 #include <string>
+#include <vector>
 
 #include "engine/core/Reflection.h"
 
@@ -19,8 +20,13 @@ class TogglePanel : public Behaviour {
  public:
   Ref<SceneObject> panel;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Show();
   void Hide();
   void Toggle();
   static void Reflect(ClassBuilder<TogglePanel>& c);
+
+  // A panel of a live toggle is on screen: the pointer is needed for it.
+  static bool AnyPanelShown();
 };

@@ -2,9 +2,11 @@
 // ammunition and weapon prompts, the vehicle rules, the canvases, the explosive lists, the
 // settings rows, the frame counters and the minimap.
 #include "HudFixture.h"
+#include "engine/input/InputDevices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/ScrollList.h"
+#include "game/ui/HudButtons.h"
 #include "game/ui/Settings.h"
 #include "game/weapons/ScriptWeapon.h"
 #include "game/weapons/WeaponsPlayer.h"
@@ -251,6 +253,31 @@ TEST_F(HudReadoutTest, ExplosiveListShowsTheKindInHandWithACellPerExplosive) {
   hud->GrenadeItem = "Grenade_Item";
   explosives->explType = 1;
   EXPECT_EQ(hud->GrenadeType(), "Grenade_Item");
+}
+
+TEST_F(HudReadoutTest, PointerIsCapturedOnlyWhileNothingOnScreenNeedsIt) {
+  SceneObject& console = world.CreateObject("Console");
+  console.SetActive(false);
+  hud->ConsoleRoot = &console;
+  SceneObject& window = world.CreateObject("SkillWindow");
+  window.SetActive(false);
+  auto& skills = Element<TogglePanel>("SkillsButton");
+  skills.panel = &window;
+  Frames(1);
+  EXPECT_TRUE(Cursor::Locked());
+  hud->ToggleConsole();
+  Frames(1);
+  EXPECT_FALSE(Cursor::Locked());
+  hud->ToggleConsole();
+  skills.Toggle();
+  Frames(1);
+  EXPECT_FALSE(Cursor::Locked());
+  skills.Toggle();
+  Frames(1);
+  EXPECT_TRUE(Cursor::Locked());
+  world.Destroy(hud->Owner());
+  Frames(1);
+  EXPECT_FALSE(Cursor::Locked());  // the menu after the level gets a free pointer
 }
 
 // ---------------------------------------------------------------------------------------
