@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
   store.MakeCurrent();
 
   World world(options.assetsRoot);
+  world.SetFinishAsyncLoadsInFrame(options.headless);
   if (world.SceneCount() == 0) Refuse(options.assetsRoot + "/scenes.json lists no scenes");
   if (options.scene < 0 || options.scene >= world.SceneCount())
     Refuse("--scene " + std::to_string(options.scene) + ": there are scenes 0 to " +

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to engine/core: scene and template files in, object trees out. JSON stays here.
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>

@@ -423,6 +423,8 @@ void World::Frame(float realDeltaTime) {
   for (EngineModule* module : modules_) module->Present();
   routines_.ResumeEndOfFrame();  // 8
   ApplyRemovals();
+  if (asyncJob_ && finishAsyncLoadsInFrame_ && asyncJob_->parsing.valid())
+    asyncJob_->parsing.wait();
   if (asyncJob_ && SceneLoader::JobParsed(*asyncJob_)) {
     asyncProgress_.progress = 0.9f;
     std::unique_ptr<SceneLoadJob> job = std::move(asyncJob_);

@@ -114,6 +114,9 @@ class World {
   // Parses on a worker thread, then instances on the main thread; progress is readable.
   const SceneLoadProgress& LoadSceneAsync(int index);
   const SceneLoadProgress& AsyncProgress() const { return asyncProgress_; }
+  // Headless runs want the same frames every time: an asynchronous load then finishes at the
+  // end of the frame that started it, whatever the worker's speed.
+  void SetFinishAsyncLoadsInFrame(bool finish) { finishAsyncLoadsInFrame_ = finish; }
   // Adds the objects of a scene file to the world (tests, tools). Empty string on success.
   std::string LoadSceneFile(const std::string& path);
   const std::string& AssetsRoot() const { return assetsRoot_; }
@@ -202,6 +205,7 @@ class World {
   double physicsAccumulator_ = 0.0;
   int iterating_ = 0;  // > 0 while a hook list is walked
   bool quitRequested_ = false;
+  bool finishAsyncLoadsInFrame_ = false;
   World* previous_ = nullptr;
 };
 

@@ -81,7 +81,8 @@ void LevelManager::Start() {
     if (aspect == 1.7777778f) layout = Vec2(1152, 648);
     if (aspect == 1.3333334f) layout = Vec2(800, 600);
     if (layout.x > 0.0f) {
-      Screen::SetResolution(int(layout.x), int(layout.y), true);
+      // Phones are always full screen; on the desktop the player's window choice stands.
+      Screen::SetResolution(int(layout.x), int(layout.y), Screen::FullScreen());
       if (!m_LevelPanels.empty() && m_LevelPanels[0])
         if (Transform* canvas = m_LevelPanels[0]->transform.Parent())
           if (auto* scaler = canvas->Owner().GetBehaviour<CanvasScaler>())

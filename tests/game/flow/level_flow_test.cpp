@@ -363,7 +363,7 @@ TEST_P(ScreenRuleTest, OnlyExactSixteenByNineAndFourByThreeScreensTakeTheFixedLa
   EXPECT_EQ(scaler->referenceResolution, expected);
   EXPECT_EQ(Screen::Width(), c.changes ? int(c.layout.x) : c.width);
   EXPECT_EQ(Screen::Height(), c.changes ? int(c.layout.y) : c.height);
-  EXPECT_EQ(Screen::FullScreen(), c.changes);
+  EXPECT_FALSE(Screen::FullScreen()) << "a desktop window stays a window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenRuleTest,
