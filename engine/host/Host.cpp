@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/host/HostOverlay.h"
 
 namespace {
 Host* currentHost = nullptr;
@@ -58,7 +59,9 @@ bool Host::OpenURL(std::string_view url) {
   return true;
 }
 
-DesktopHost::DesktopHost(World& world, VideoMode mode) : world_(world), mode_(mode) {}
+DesktopHost::DesktopHost(World& world, VideoMode mode) : world_(world), mode_(mode) {
+  RegisterHostClasses();
+}
 
 DesktopHost::~DesktopHost() {
   if (currentHost == this) currentHost = nullptr;
@@ -68,20 +71,17 @@ bool DesktopHost::Call(std::string_view method) {
   if (method == "Move") {
     // A card already up stays up: repeated requests (a failed level asks every frame) coalesce.
     if (screen_ == HostScreen::None && mode_ == VideoMode::Interactive) {
-      screen_ = HostScreen::Interstitial;
-      title_ = "Salvo";
-      body_ = "Thanks for playing!";
-      secondsLeft_ = interstitialSeconds;
+      Show(HostScreen::Interstitial, "Salvo",
+           "Thanks for playing! New missions and guns wait in the armory.", interstitialSeconds);
     }
     return true;
   }
   for (const RewardedVideo& video : kRewardedVideos) {
     if (method != video.method) continue;
     pendingCallback_ = video.callback;
-    screen_ = HostScreen::RewardedVideo;
-    title_ = "Reward video";
-    body_ = "Watch to the end for your reward.";
-    secondsLeft_ = videoSeconds;
+    Show(HostScreen::RewardedVideo, "Reward video",
+         "Watch to the end for your reward. This desktop edition plays a short stand-in.",
+         videoSeconds);
     if (mode_ == VideoMode::AutoComplete) Finish(true);
     if (mode_ == VideoMode::NeverComplete) Finish(false);
     return true;
@@ -105,11 +105,21 @@ bool DesktopHost::ShowPage(const std::string& title, const std::string& file) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  screen_ = HostScreen::Page;
-  title_ = title;
-  body_ = text.str();
-  secondsLeft_ = 0.0f;
+  Show(HostScreen::Page, title, text.str(), 0.0f);
   return true;
+}
+
+void DesktopHost::Show(HostScreen screen, std::string title, std::string body, float seconds) {
+  screen_ = screen;
+  title_ = std::move(title);
+  body_ = std::move(body);
+  secondsLeft_ = seconds;
+  if (!overlay_) {
+    SceneObject& object = world_.CreateObject("HostOverlay");
+    world_.DontDestroyOnLoad(object);
+    object.AddBehaviour<HostOverlay>()->host = this;
+    overlay_ = &object;
+  }
 }
 
 void DesktopHost::Skip() {

@@ -54,6 +54,7 @@ class DesktopHost : public Host, public EngineModule {
 
  private:
   void Finish(bool watched);
+  void Show(HostScreen screen, std::string title, std::string body, float seconds);
   bool ShowPage(const std::string& title, const std::string& file);
 
   World& world_;
@@ -63,4 +64,5 @@ class DesktopHost : public Host, public EngineModule {
   std::string body_;
   std::string pendingCallback_;
   float secondsLeft_ = 0.0f;
+  Ref<SceneObject> overlay_;
 };
