@@ -39,6 +39,11 @@ Routine Video::PlayFullScreen(std::string name) {
     if (Input::GetButtonDown("Cancel") || Input::GetButtonDown("Submit") ||
         Input::GetButtonDown("Mouse0"))
       break;
+    // A paused game holds the picture, as a paused video would.
+    if (Time::TimeScale() == 0.0f) {
+      co_await NextFrame();
+      continue;
+    }
     Vec3 from = points[segment], to = points[segment + 1];
     float length = Math::Distance(from, to);
     along += Time::UnscaledDeltaTime() * Video::kFlightSpeed;
