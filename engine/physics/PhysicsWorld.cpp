@@ -408,6 +408,14 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rigidbody) {
     proxy->body = nullptr;
     MarkDirty(*proxy);
   }
+  // Joints on the body leave the world with it; the id tells their owners (Joints.cpp).
+  for (int i = body->body ? dynamics->getNumConstraints() - 1 : -1; i >= 0; --i) {
+    btTypedConstraint* joint = dynamics->getConstraint(i);
+    if (&joint->getRigidBodyA() != body->body.get() && &joint->getRigidBodyB() != body->body.get())
+      continue;
+    dynamics->removeConstraint(joint);
+    joint->setUserConstraintId(-1);
+  }
   if (body->inWorld) dynamics->removeRigidBody(body->body.get());
   if (body->dirty) std::erase(dirtyBodies, body);
   bodies[size_t(body->slot)] = bodies.back();

@@ -1,0 +1,38 @@
+#include "game/enemies/GameEnemies.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/Joints.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "game/core/GameCore.h"
+#include "game/enemies/BeastDamage.h"
+#include "game/enemies/EnemyDamage.h"
+#include "game/enemies/Locomotion.h"
+#include "game/enemies/RagdollEnemy.h"
+#include "game/enemies/ZombieAI.h"
+#include "game/ui/HUDManager.h"
+
+void RegisterGameEnemiesClasses() {
+  RegisterPhysicsClasses();
+  RegisterJointClasses();
+  RegisterNavClasses();
+  RegisterAnimClasses();
+  RegisterAudioClasses();
+  RegisterRenderClasses();
+  RegisterGameCoreClasses();
+  RegisterGameUiClasses();
+  RegisterClass<EnemyDamageNew>("EnemyDamageNew");
+  RegisterClass<EnemyDamageHeadNew>("EnemyDamageHeadNew");
+  RegisterClass<EnemyTally>("EnemyTally");
+  RegisterClass<EffectLifetime>("EffectLifetime");
+  RegisterClass<EnemyDamageRagdollNew>("EnemyDamageRagdollNew");
+  RegisterClass<BodyPartsDamageNew>("BodyPartsDamageNew");
+  RegisterClass<RagdollSpawnerNew>("RagdollSpawnerNew");
+  RegisterClass<BeastDamageNew>("BeastDamageNew");
+  RegisterClass<AstarZombieNew>("AstarZombieNew");
+  RegisterClass<AstarAI>("AstarAI");
+  RegisterClass<ControllerMover>("ControllerMover");
+  RegisterClass<StaticColliderNavGeometry>("StaticColliderNavGeometry");
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Walking the nav mesh with a character mover: the adapter the path follower moves through,
+// and the nav-mesh geometry of a scene's static colliders.
+#include "engine/core/Reflection.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/nav/PathFollowing.h"
+
+class CharacterController;
+
+// Beside a PathFollower and a CharacterController: the follower's motion of each frame goes
+// through the mover once, after every per-frame step, with gravity. A frame without motion
+// still moves (by gravity alone), so the mover's velocity and ground contact stay current.
+class ControllerMover : public Behaviour, public MoverInterface {
+ public:
+  void Awake() override;
+  void LateUpdate() override;
+  void Move(const Vec3& motion) override { pending_ += motion; }
+
+ private:
+  Ref<CharacterController> controller_;
+  Vec3 pending_{0.0f};
+};
+
+// On one static object of a scene: the scene's nav mesh is cut from every static, solid
+// collider without a rigid body (boxes, meshes, terrain) on a static object.
+class StaticColliderNavGeometry : public Behaviour, public NavGeometryProvider {
+ public:
+  void CollectNavGeometry(NavGeometry& out) const override;
+};

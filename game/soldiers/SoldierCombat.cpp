@@ -1,0 +1,144 @@
+#include "game/soldiers/SoldierCombat.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/Effects.h"
+#include "game/core/OneShotSound.h"
+#include "game/core/Vocabulary.h"
+#include "game/soldiers/SoldierSenses.h"
+
+namespace {
+// A direction at most `degrees` off `direction`, spread evenly over the cone's disc.
+Vec3 Scatter(const Vec3& direction, float degrees) {
+  if (degrees <= 0.0f) return direction;
+  Vec3 side = Math::Normalized(
+      Math::Cross(direction, std::abs(direction.y) < 0.99f ? Math::kUp : Math::kRight));
+  float off = degrees * std::sqrt(Random::Value());
+  float around = Random::Range(0.0f, 360.0f);
+  Vec3 axis = Math::Rotate(Math::AngleAxis(around, direction), side);
+  return Math::Rotate(Math::AngleAxis(off, axis), direction);
+}
+}  // namespace
+
+// --- SoldierGun --------------------------------------------------------------------------
+
+void SoldierGun::Reflect(ClassBuilder<SoldierGun>& c) {
+  c.Field<&SoldierGun::muzzle>("muzzle")
+      .Field<&SoldierGun::damage>("damage")
+      .Field<&SoldierGun::range>("range")
+      .Field<&SoldierGun::fireInterval>("fireInterval")
+      .Field<&SoldierGun::layerMask>("layerMask")
+      .Field<&SoldierGun::magazine>("magazine")
+      .Field<&SoldierGun::ammo>("ammo")
+      .Field<&SoldierGun::reloadTime>("reloadTime")
+      .Field<&SoldierGun::shotSound>("shotSound")
+      .Field<&SoldierGun::reloadSound>("reloadSound")
+      .Field<&SoldierGun::volume>("volume")
+      .Field<&SoldierGun::tracer>("tracer")
+      .Field<&SoldierGun::tracerTime>("tracerTime")
+      .Field<&SoldierGun::flash>("flash")
+      .Field<&SoldierGun::hearingRadius>("hearingRadius")
+      .Field<&SoldierGun::reloading>("reloading")
+      .Field<&SoldierGun::shotsFired>("shotsFired")
+      .Operation<&SoldierGun::Reload>("Reload")
+      .Operation<&SoldierGun::ShowTracer>("ShowTracer");
+}
+
+SoldierShot SoldierGun::Fire(const Vec3& aimPoint, float spreadDegrees) {
+  SoldierShot shot;
+  double now = Time::GameTimeExact();
+  if (!IsActiveAndEnabled() || reloading || now < nextShotTime_) return shot;
+  if (ammo <= 0) {
+    StartRoutine(Reload());
+    return shot;
+  }
+  const Transform& from = muzzle ? muzzle->transform : GetTransform();
+  shot.from = from.Position();
+  Vec3 toward = aimPoint - shot.from;
+  if (Math::SqrMagnitude(toward) < Math::kEpsilon) return shot;
+  Vec3 direction = Scatter(Math::Normalized(toward), spreadDegrees);
+
+  nextShotTime_ = now + double(fireInterval);
+  --ammo;
+  ++shotsFired;
+  shot.fired = true;
+  RaycastHit hit;
+  // Triggers are the hit boxes of squad mates and the like: shots pass them.
+  if (Physics::Raycast(shot.from, direction, hit, range, uint32_t(layerMask),
+                       QueryTriggers::Ignore)) {
+    shot.to = hit.point;
+    shot.struck = hit.object;
+    SendMessageUpwards(*hit.object, Msg::ApplyDamage, damage, Receiver::NotRequired);
+  } else {
+    shot.to = shot.from + direction * range;
+  }
+  PlayOneShotSound(shotSound, shot.from, volume, Random::Range(0.95f, 1.05f));
+  SoldierSenses::ReportNoise(shot.from, hearingRadius);
+  if (tracer || flash) {
+    StopRoutine("ShowTracer");
+    StartRoutine("ShowTracer");
+    if (LineRenderer* line = tracer.Get()) {
+      line->SetPositionCount(2);
+      line->SetPosition(0, shot.from);
+      line->SetPosition(1, shot.to);
+    }
+  }
+  return shot;
+}
+
+void SoldierGun::OnDisable() {
+  if (LineRenderer* line = tracer.Get()) line->SetEnabled(false);
+  if (SceneObject* burst = flash.Get()) burst->SetActive(false);
+}
+
+Routine SoldierGun::ShowTracer() {
+  if (LineRenderer* line = tracer.Get()) line->SetEnabled(true);
+  if (SceneObject* burst = flash.Get()) burst->SetActive(true);
+  co_await Wait(tracerTime);
+  if (LineRenderer* line = tracer.Get()) line->SetEnabled(false);
+  if (SceneObject* burst = flash.Get()) burst->SetActive(false);
+}
+
+Routine SoldierGun::Reload() {
+  if (reloading) co_return;
+  reloading = true;
+  PlayOneShotSoundAtTimeScale(reloadSound, GetTransform().Position(), 0.8f);
+  co_await Wait(reloadTime);
+  ammo = magazine;
+}
+
+// --- SoldierAim --------------------------------------------------------------------------
+
+void SoldierAim::Reflect(ClassBuilder<SoldierAim>& c) {
+  c.Field<&SoldierAim::gun>("gun")
+      .Field<&SoldierAim::aimPoint>("aimPoint")
+      .Field<&SoldierAim::weight>("weight")
+      .Field<&SoldierAim::bodyWeight>("bodyWeight");
+}
+
+void SoldierAim::Awake() {
+  if (SceneObject* rifle = gun.Get()) gunRest_ = rifle->transform.LocalRotation();
+}
+
+void SoldierAim::Update() {
+  if (auto* animator = Owner().GetBehaviour<Animator>()) {
+    animator->SetLookAtPosition(aimPoint);
+    animator->SetLookAtWeight(weight, bodyWeight, 1.0f, 0.0f, 0.4f);
+  }
+}
+
+void SoldierAim::LateUpdate() {
+  SceneObject* rifle = gun.Get();
+  if (!rifle) return;
+  Transform& transform = rifle->transform;
+  transform.SetLocalRotation(gunRest_);
+  if (weight <= 0.0f) return;
+  Vec3 toward = aimPoint - transform.Position();
+  if (Math::SqrMagnitude(toward) < Math::kEpsilon) return;
+  transform.SetRotation(
+      Math::Slerp(transform.Rotation(), Math::LookRotation(toward), Math::Clamp01(weight)));
+}
