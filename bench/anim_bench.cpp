@@ -14,29 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-
-// Every heap allocation of the program, so a frame's count can be shown. (GCC cannot see that
-// these replace the global pair, and warns when it inlines them.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-std::atomic<int64_t> allocations{0};
-
-void* operator new(size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-  std::free(memory);
-}
 
 namespace {
 

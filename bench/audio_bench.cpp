@@ -10,31 +10,12 @@
 #include <new>
 #include <sstream>
 
+#include "AllocationCounter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// GCC pairs the malloc inside this operator new with callers' deletes and warns of a mismatch;
-// both halves are replaced here and do match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-  std::free(memory);
-}
 
 namespace {
 const std::string kAssets =
@@ -94,7 +75,7 @@ void BM_FrameWithMovingSources(benchmark::State& state) {
   }
   for (int i = 0; i < 10; ++i) world.Frame(1.0f / 60.0f);
   float angle = 0.0f;
-  long before = allocations.load();
+  int64_t before = allocations.load();
   for (auto _ : state) {
     angle += 0.01f;
     for (size_t i = 0; i < speakers.size(); ++i)
@@ -119,7 +100,7 @@ void BM_PlayOnAWarmSource(benchmark::State& state) {
   const AudioClip* shell = Audio::FindClip("shell_drop_1");
   gun->Play();
   gun->PlayOneShot(shell);
-  long before = allocations.load();
+  int64_t before = allocations.load();
   for (auto _ : state) {
     gun->Play();
     gun->PlayOneShot(shell, 0.7f);
@@ -137,7 +118,7 @@ void BM_PlayClipAtPoint(benchmark::State& state) {
   AudioSystem audio(world, Headless());
   world.AddModule(&audio);
   const AudioClip* step = Audio::FindClip("footstep_dirt_1");
-  long before = allocations.load();
+  int64_t before = allocations.load();
   for (auto _ : state) {
     Audio::PlayClipAtPoint(step, {1, 0, 2}, 0.5f);
     world.Frame(0.05f);
