@@ -14,6 +14,7 @@
 
 namespace {
 constexpr const char* kGroundName = "Ground";
+constexpr const char* kMarkAnchorName = "Bullet marks";
 constexpr float kMarkLift = 0.01f;  // marks sit this far out along the surface normal
 constexpr float kTracerDelay = 0.02f;
 constexpr float kShellLifetime = 10.0f;
@@ -42,13 +43,24 @@ const T* RandomElement(const std::vector<T>& items) {
   return &items[size_t(Random::Range(0, int(items.size())))];
 }
 
-// A copy of `original` at the point, its up axis along the normal, attached to what was hit
-// (keeping its size in the world, however that object is scaled).
+// Marks hang below an unscaled anchor on what was hit: directly below a wall scaled (14, 4,
+// 0.4), a mark turned to face the wall would be stretched along the wall's height.
+Transform& MarkAnchor(SceneObject& target) {
+  if (Transform* anchor = target.transform.Find(kMarkAnchorName)) return *anchor;
+  SceneObject& anchor = target.GetWorld().CreateObject(kMarkAnchorName, &target.transform);
+  Vec3 scale = target.transform.LossyScale();
+  for (int axis = 0; axis < 3; ++axis)
+    scale[axis] = scale[axis] != 0.0f ? 1.0f / scale[axis] : 1.0f;
+  anchor.transform.SetLocalScale(scale);
+  return anchor.transform;
+}
+
+// A copy of `original` at the point, its up axis along the normal, attached to what was hit.
 SceneObject& AttachAt(const SceneObject& original, const Vec3& point, const Vec3& normal,
                       SceneObject& attachTo) {
   World& world = attachTo.GetWorld();
   SceneObject& copy = world.Instantiate(original, point, Math::FromToRotation(Math::kUp, normal));
-  copy.transform.SetParent(&attachTo.transform, true);
+  copy.transform.SetParent(&MarkAnchor(attachTo), true);
   return copy;
 }
 

@@ -96,6 +96,8 @@ void ScriptWeapon::Awake() {
   }
 
   bulletsLeft = bulletsPerClip;
+  // A weapon waits hidden until the inventory draws it.
+  ShowRenderers(false);
   if (muzzleFlashEnabled && muzzleFlashRenderer) muzzleFlashRenderer->SetEnabled(false);
   if (muzzleLightEnabled && muzzleLight) muzzleLight->SetEnabled(false);
   if (typeOfAmmo == AmmoTypeGun::byBullet) numberOfClips *= bulletsPerClip;

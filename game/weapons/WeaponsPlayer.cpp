@@ -249,7 +249,8 @@ void WeaponsPlayer::LookAtPickUps() {
     wepInUseGUI = offered.inUse;
     if (Input::GetKeyDown(kUseKey) && !offered.inUse) {
       int index = info->weaponIndex;
-      SceneObject& pickUp = info->GetTransform().Root().Owner();
+      // The pick-up is the object carrying InfoWeapon, whatever group it was placed in.
+      SceneObject& pickUp = info->Owner();
       DropWeapon(currentWeapon, kThrowForward);
       PutInSlot(currentWeapon, index);
       SelectWeapon(weaponToSelect, kFirearm);

@@ -49,7 +49,14 @@ class ProjectilesTest : public WeaponsTest {
     return board;
   }
   static int Hits(const SceneObject& target) { return target.GetBehaviour<DamageRecorder>()->hits; }
-  static int Marks(const SceneObject& target) { return target.transform.ChildCount(); }
+  // Marks and effects hang below one anchor of what was hit.
+  static int Marks(const SceneObject& target) {
+    Transform* anchor = target.transform.Find("Bullet marks");
+    return anchor ? anchor->ChildCount() : 0;
+  }
+  static SceneObject& Mark(const SceneObject& target, int index) {
+    return target.transform.Find("Bullet marks")->Child(index).Owner();
+  }
   static bool Decal(const SceneObject& markCopy, const char* texture) {
     MeshRenderer* renderer = markCopy.GetBehaviour<MeshRenderer>();
     return renderer && renderer->GetMaterial().texture == RenderAssets::FindTexture(texture);
@@ -67,8 +74,11 @@ TEST_F(ProjectilesTest, AStepLongerThanTheWallStillHitsIt) {
   EXPECT_EQ(Hits(wall), 1);
   EXPECT_FALSE(bullet) << "a wall without a penetration cost stops it";
   ASSERT_EQ(Marks(wall), 1);
-  Vec3 at = wall.transform.Child(0).Owner().transform.Position();
-  EXPECT_NEAR(at.z, 10.0f - 0.01f - 0.01f, 1e-3f) << "on the near face, lifted off it";
+  const Transform& markAt = Mark(wall, 0).transform;
+  EXPECT_NEAR(markAt.Position().z, 10.0f - 0.01f - 0.01f, 1e-3f) << "on the near face, lifted";
+  Mat4 placed = markAt.LocalToWorld();
+  for (int axis = 0; axis < 3; ++axis)
+    EXPECT_NEAR(glm::length(Vec3(placed[axis])), 1.0f, 1e-3f) << "the wall's scale stays off it";
 }
 
 struct BudgetCase {
@@ -106,8 +116,8 @@ TEST_F(ProjectilesTest, HitBoxMarksBodyGoingInAndConcreteComingOut) {
   Fire(100.0f, 6.0f);
   Frames(20);
   ASSERT_EQ(Marks(box), 2);
-  SceneObject* entry = &box.transform.Child(0).Owner();
-  SceneObject* exit = &box.transform.Child(1).Owner();
+  SceneObject* entry = &Mark(box, 0);
+  SceneObject* exit = &Mark(box, 1);
   if (entry->transform.Position().z > exit->transform.Position().z) std::swap(entry, exit);
   EXPECT_TRUE(Decal(*entry, kBodyDecal));
   EXPECT_TRUE(Decal(*exit, kConcreteDecal));

@@ -1,0 +1,51 @@
+# The weapons range, headless: the starter pistol is drawn and fired, dropped for the rifle on the
+# table, the sniper rifle is bought into the second slot and fired through the scope, and the
+# rifle fires a burst. The report shows what the inventory holds and what the purchase cost.
+#   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P weapons_range.cmake
+file(READ "${SOURCE_DIR}/assets/scenes.json" scenes)
+string(JSON count LENGTH "${scenes}" scenes)
+set(scene -1)
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+  string(JSON file GET "${scenes}" scenes ${index})
+  if(file STREQUAL "scenes/weapons_test.json")
+    set(scene ${index})
+  endif()
+endforeach()
+if(scene LESS 0)
+  message(FATAL_ERROR "scenes/weapons_test.json is not listed in assets/scenes.json")
+endif()
+
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(report "${WORK_DIR}/weapons_range_report.json")
+file(REMOVE "${report}" "${WORK_DIR}/weapons_range_store.db")
+execute_process(
+  COMMAND "${SALVO}" --headless --scene ${scene} --frames 1300 --seed 3
+          --input "${SOURCE_DIR}/tests/scenarios/weapons_range.input"
+          --store "${WORK_DIR}/weapons_range_store.db" --report "${report}"
+          --watch WeaponsPlayer.weaponsInUse --watch WeaponsPlayer.currentWeapon
+          --watch WeaponsPlayer.bullets --watch WeaponsPlayer.mags
+          --watch ManagerScore.currentScore
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "salvo exited with status ${status}")
+endif()
+
+file(READ "${report}" text)
+function(expect path expected)
+  string(JSON actual GET "${text}" ${path})
+  if(NOT actual STREQUAL expected)
+    string(REPLACE ";" "." shown "${path}")
+    message(FATAL_ERROR "${shown}: expected ${expected}, got ${actual}")
+  endif()
+endfunction()
+expect("errors" "0")
+# Slot 1 holds the rifle from the table (list entry 5), slot 2 the bought sniper rifle (4).
+expect("watched;WeaponsPlayer.weaponsInUse;0" "5")
+expect("watched;WeaponsPlayer.weaponsInUse;1" "4")
+expect("watched;WeaponsPlayer.currentWeapon" "0")
+# Five rounds of the burst gone from a full magazine, four magazines in reserve.
+expect("watched;WeaponsPlayer.bullets" "25")
+expect("watched;WeaponsPlayer.mags" "4")
+expect("watched;ManagerScore.currentScore" "700.0")
+message(STATUS "fired, reloaded, dropped, picked up, bought and switched")
