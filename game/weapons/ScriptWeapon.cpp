@@ -71,7 +71,7 @@ Camera* CameraOn(const Ref<SceneObject>& object) {
 
 void ScriptWeapon::Awake() {
   SceneObject& self = Owner();
-  if (!player) player = &self.transform.Root().Owner();
+  player = &self.transform.Root().Owner();
   SceneObject& root = *player;
   if (!krtcontroller) krtcontroller = root.GetBehaviourInChildren<PlayerController>(true);
   if (!pw) pw = root.GetBehaviourInChildren<WeaponsPlayer>(true);
