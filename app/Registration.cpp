@@ -9,9 +9,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameCore.h"
+#include "game/enemies/GameEnemies.h"
 #include "game/flow/GameFlow.h"
 #include "game/flow/Progress.h"
 #include "game/player/GamePlayer.h"
+#include "game/soldiers/GameSoldiers.h"
 #include "game/ui/HUDManager.h"
 #include "game/weapons/GameWeapons.h"
 
@@ -28,6 +30,8 @@ void RegisterEverything() {
   RegisterGamePlayerClasses();
   RegisterGameFlowClasses();
   RegisterGameWeaponsClasses();
+  RegisterGameEnemiesClasses();
+  RegisterGameSoldiersClasses();
 }
 
 void StartLevelIfAsked(const LaunchOptions& options, World& world) {

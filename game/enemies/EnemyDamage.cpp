@@ -11,6 +11,9 @@
 #include "game/ui/ManagerScore.h"
 
 namespace {
+// Lighter bodies (spent cases, dropped guns, grenades) are kicked aside, not deadly.
+constexpr float kDeadlyMass = 10.0f;
+
 ManagerScore* ScoreByTag() {
   SceneObject* holder = World::Current().FindWithTag(Tags::ScoreManager);
   return holder ? holder->GetBehaviour<ManagerScore>() : nullptr;
@@ -51,7 +54,7 @@ void EnemyDamageNew::Update() {
 }
 
 void EnemyDamageNew::OnControllerColliderHit(const ControllerColliderHit& hit) {
-  if (!hit.rigidbody || hitPoints <= 0.0f) return;
+  if (!hit.rigidbody || hitPoints <= 0.0f || hit.rigidbody->mass < kDeadlyMass) return;
   // The fallen parts of another zombie are not the loose crate that kills: a pack walking over
   // its dead would otherwise fall one after another.
   if (hit.rigidbody->Owner().GetBehaviourInParent<EnemyDamageNew>()) return;

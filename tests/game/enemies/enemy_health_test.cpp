@@ -9,6 +9,7 @@
 #include "game/enemies/EnemyDamage.h"
 #include "game/enemies/RagdollEnemy.h"
 #include "game/enemies/ZombieAI.h"
+#include "game/weapons/GameWeapons.h"
 
 namespace {
 
@@ -59,6 +60,18 @@ TEST_F(ZombieHealthTest, AShotAtHeadHeightStrikesTheHeadAndOnlyThatHitIsMultipli
   EXPECT_FLOAT_EQ(Points(score), 0.0f) << "zombie hits pay nothing";
 }
 
+TEST_F(ZombieHealthTest, ARifleBulletThroughTheHeadIsAHeadShot) {
+  RegisterGameWeaponsClasses();
+  Vec3 head = Part(*zombie, "Hips/Spine/Head").transform.Position() + Vec3(0, 0.12f, 0);
+  Vec3 muzzle = head + Vec3(0.0f, 2.0f, 10.0f);
+  SceneObject& bullet =
+      world.Instantiate(*world.Template("BulletRifle"), muzzle, Math::LookRotation(head - muzzle));
+  std::vector<float> info = {22.0f, 60.0f, 2.0f, 1.0f, 0.0f, 400.0f, 0.0f, 0.0f};
+  SendMessageUpwards(bullet, Msg::SetUp, info, Receiver::Required);
+  Frames(10);
+  EXPECT_FLOAT_EQ(health->hitPoints, 100.0f - 22.0f * float(health->headDamageMultiplier));
+}
+
 TEST_F(ZombieHealthTest, DiesOnceIntoARagdollThatHoldsTogetherAndIsRemovedLater) {
   Ref<SceneObject> body(zombie);
   float headHeight = Part(*zombie, "Hips/Spine/Head").transform.Position().y;
@@ -98,15 +111,19 @@ TEST_F(ZombieHealthTest, DiesOnceIntoARagdollThatHoldsTogetherAndIsRemovedLater)
   EXPECT_NE(world.Find("BloodSplash"), nullptr) << "with its effect where it lay";
 }
 
-TEST_F(ZombieHealthTest, WalkingIntoALooseCrateKillsButWalkingOverTheDeadDoesNot) {
+TEST_F(ZombieHealthTest, WalkingIntoALooseCrateKillsButNotIntoTheDeadOrLitter) {
   SceneObject& corpse = Spawn("Zombie", Vec3(-3.0f, kZombieHeight, 0.0f));
+  SceneObject& litter = Block("DroppedGun", Vec3(-1.5f, 0.15f, 0.0f), Vec3(0.6f, 0.3f, 0.3f));
+  litter.isStatic = false;
+  litter.AddBehaviour<Rigidbody>()->mass = 3.0f;
   Frames(1);
   corpse.GetBehaviour<EnemyDamageNew>()->ApplyDamage(500.0f);
   auto* mover = zombie->GetBehaviour<ControllerMover>();
-  for (int i = 0; i < 60; ++i) {  // into the fallen body
+  for (int i = 0; i < 60; ++i) {  // into the fallen body, over the dropped gun
     mover->Move(Vec3(-0.05f, 0.0f, 0.0f));
     Frames(1);
   }
+  EXPECT_LT(zombie->transform.Position().x, -2.0f);
   EXPECT_FLOAT_EQ(health->hitPoints, 100.0f);
 
   SceneObject& crate = Block("Crate", zombie->transform.Position() + Vec3(0, 0, 1.2f), Vec3(1.0f));
