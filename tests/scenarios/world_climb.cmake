@@ -1,0 +1,50 @@
+# The open map carries the player: from the foot of a stairwell or a ladder, walking straight
+# ahead brings the player to the end point placed at the top. The scene is the whole world
+# (tests/scenarios/world_climb_<CLIMB>.json, written by tools/world/generate_world.py) with
+# the player and a level manager, served from a scratch assets folder that links the real one.
+#   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch> -DCLIMB=<name> -P world_climb.cmake
+set(assets "${WORK_DIR}/assets")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${assets}/scenes")
+file(GLOB folders LIST_DIRECTORIES true "${SOURCE_DIR}/assets/*")
+foreach(folder ${folders})
+  get_filename_component(name "${folder}" NAME)
+  if(IS_DIRECTORY "${folder}" AND NOT name STREQUAL "scenes")
+    file(CREATE_LINK "${folder}" "${assets}/${name}" SYMBOLIC)
+  endif()
+endforeach()
+file(CREATE_LINK "${SOURCE_DIR}/tests/scenarios/world_climb_${CLIMB}.json"
+     "${assets}/scenes/climb.json" SYMBOLIC)
+file(WRITE "${assets}/scenes.json" "{\"scenes\": [\"scenes/climb.json\"]}\n")
+
+set(report "${WORK_DIR}/report.json")
+execute_process(
+  COMMAND "${SALVO}" --headless --assets "${assets}" --scene 0 --frames 720 --seed 3
+          --input "${SOURCE_DIR}/tests/scenarios/world_climb.input"
+          --store "${WORK_DIR}/store.db" --report "${report}"
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "salvo exited with status ${status}")
+endif()
+file(READ "${report}" text)
+string(JSON errors GET "${text}" errors)
+string(JSON count LENGTH "${text}" log)
+set(reached OFF)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON line GET "${text}" log ${i} text)
+  if(line STREQUAL "End point reached by PlayerController")
+    set(reached ON)
+  endif()
+  string(JSON level GET "${text}" log ${i} level)
+  if(level STREQUAL "error")
+    message(STATUS "error line: ${line}")
+  endif()
+endforeach()
+if(NOT errors EQUAL 0)
+  message(FATAL_ERROR "${errors} error lines in the log")
+endif()
+if(NOT reached)
+  message(FATAL_ERROR "${CLIMB}: the player never reached the end point at the top")
+endif()
+message(STATUS "${CLIMB}: the player reached the top")

@@ -1,0 +1,190 @@
+"""The places later work wires up, as named objects: cars and buggies, the two helicopters,
+buy stations, weapon pick-up spots, sentry-gun spots, jet routes, drone nests, beast spawn
+points, end points and the drop location. All in one template, WorldMarkers."""
+import math
+
+import props as P
+from worldlib import Model, obj, renderer, box_collider, compact, visual, write_mesh
+
+GLOW, METAL, WOOD, CONCRETE = "world_glow", "world_metal", "world_wood", "world_concrete"
+
+markers = []  # (group, name, position, note)
+templates = {}
+
+
+def note(group, name, position, text=""):
+    markers.append((group, name, tuple(round(c, 2) for c in position), text))
+
+
+def helper_templates():
+    """WorldEndPoint and WorldBuyStation: small templates a scene can instance anywhere."""
+    beacon, ring = Model(), Model()
+    beacon.cylinder((0, 6, 0), 0.3, 12.0, "#FFD27A", segments=10)
+    ring.cylinder((0, 0.05, 0), 3.0, 0.06, "#FFD27A", segments=24)
+    templates["WorldEndPoint"] = obj(
+        "EndPoint", behaviours=[box_collider((6, 4, 6), (0, 2, 0), True),
+                                {"class": "TargetCeShi", "Tex": "ui_ring"}],
+        children=[obj("Beacon", behaviours=[renderer(write_mesh("world_marker_beacon", beacon),
+                                                     GLOW, shadows=False)]),
+                  obj("Ring", behaviours=[renderer(write_mesh("world_marker_ring", ring), GLOW,
+                                                   shadows=False)])])
+    kiosk, sign = Model(), Model()
+    kiosk.box((0, 1.1, 0), (1.6, 2.2, 1.0), "#3E4A56")
+    kiosk.box((0, 1.3, -0.51), (1.2, 0.7, 0.02), "#1B2630")
+    kiosk.box((0, 0.75, -0.6), (1.4, 0.08, 0.3), "#8A939C")
+    kiosk.box((0, 2.3, 0), (1.8, 0.1, 1.2), "#2C343C")
+    sign.box((0, 2.65, 0), (1.5, 0.5, 0.12), "#F2C14E")
+    sign.box((0, 1.3, -0.52), (0.9, 0.4, 0.01), "#7FE08A")
+    templates["WorldBuyStation"] = obj(
+        "BuyStation", tag="BuyWeapons", static=True,
+        behaviours=[box_collider((1.6, 2.4, 1.0), (0, 1.2, 0))],
+        children=[obj("Kiosk", static=True,
+                      behaviours=[renderer(write_mesh("world_marker_kiosk", kiosk), METAL)]),
+                  obj("Sign", static=True,
+                      behaviours=[renderer(write_mesh("world_marker_kiosk_sign", sign), GLOW,
+                                           shadows=False)])])
+
+
+def _table():
+    m = Model()
+    m.box((0, 0.8, 0), (1.6, 0.08, 0.8), "#6F5538")
+    for dx in (-0.7, 0.7):
+        for dz in (-0.3, 0.3):
+            m.box((dx, 0.4, dz), (0.08, 0.8, 0.08), "#4F3C28")
+    return write_mesh("world_marker_weapon_table", m)
+
+
+def _sentry_pad():
+    m = Model()
+    m.box((0, 0.02, 0), (1.8, 0.04, 1.8), "#E8C030")
+    m.box((0, 0.03, 0), (1.3, 0.04, 1.3), "#5A5C60")
+    return write_mesh("world_marker_sentry_pad", m)
+
+
+def _drone_nest():
+    m = Model()
+    m.box((0, 0.5, 0), (1.6, 1.0, 1.2), "#4A5058")
+    m.box((0, 1.02, 0), (1.7, 0.06, 1.3), "#2E3338")
+    m.cylinder((0.6, 1.9, 0.4), 0.04, 1.8, "#80868C", segments=5)
+    m.sphere((0.6, 2.85, 0.4), 0.12, "#D04030", segments=6, rings=4)
+    for x in (-0.45, 0.0, 0.45):
+        m.box((x, 1.12, -0.2), (0.35, 0.12, 0.35), "#202428")
+    return write_mesh("world_marker_drone_nest", m)
+
+
+def build(vehicle_models, spots):
+    """`spots` holds the positions the districts computed (roofs, interiors)."""
+    children = []
+    # --- vehicles ---
+    cars = [("Car_City", "car_sedan", (2.6, 0.045, 58), 0),
+            ("Car_CarPark", "car_suv", (66, 0.04, 71), 90),
+            ("Car_Checkpoint", "car_pickup", (-2.6, 0.045, -84), 0),
+            ("Car_Highway", "car_sedan", (-120, 0.03, -3), 90),
+            ("Car_Village", "car_pickup", (-196, 0.06, -103), -146),
+            ("Car_Base", "car_suv", (300, 0.0, 178), 0),
+            ("Car_Airfield", "car_sedan", (-247.4, 0.045, 62), 0),
+            ("Car_Docks", "car_pickup", (122, 0.0, -274), 40),
+            ("Buggy", "buggy", (10, 0.06, -187.5), 78),
+            ("Buggy_Hills", "buggy", (-158, 0.06, -34), -160)]
+    vehicles = []
+    for name, model, position, yaw in cars:
+        vehicles.append(P.vehicle(vehicle_models, model, name, position, yaw))
+        note("Vehicles", name, position, "%s, heading %d" % (model.replace("_", " "), yaw))
+    vehicles.append(P.vehicle(vehicle_models, "helicopter", "ZhiShengJI", (-215, 0.06, 138),
+                              200, active=False))
+    note("Vehicles", "ZhiShengJI", (-215, 0.06, 138), "helicopter on the airfield pad, "
+         "inactive until level 4 shows it")
+    vehicles.append(P.vehicle(vehicle_models, "helicopter", "HeliObj", (295, 0.15, 140), 0,
+                              active=False))
+    note("Vehicles", "HeliObj", (295, 0.15, 140), "extraction helicopter on the base pad, "
+         "inactive until the helicopter step")
+    children.append(obj("Vehicles", children=vehicles))
+
+    # --- buy stations ---
+    stations = []
+    for name, position, yaw in [("BuyStation_City", (8.5, 0.0, 43.5), 225),
+                                ("BuyStation_Base", (242, 0.0, 140), 180),
+                                ("BuyStation_Arena", (4, 0.04, -227), 180),
+                                ("BuyStation_Village", (-205, 0.05, -142), 250),
+                                ("BuyStation_Airfield", (-190, 0.035, 150), 270),
+                                ("BuyStation_Docks", (136, 0.0, -296), 90)]:
+        stations.append(obj(name, template="WorldBuyStation", position=position,
+                            rotation=(0, yaw, 0)))
+        note("Buy stations", name, position, "tagged BuyWeapons, solid kiosk")
+    children.append(obj("BuyStations", static=True, children=stations))
+
+    # --- weapon pick-up spots ---
+    table = _table()
+    weapon_spots = []
+    for name, position, yaw in spots["weapons"]:
+        weapon_spots.append(obj(name, position=position, rotation=(0, yaw, 0), static=True,
+                                tag="Wood", behaviours=[renderer(table, WOOD),
+                                                        box_collider((1.6, 0.85, 0.8),
+                                                                     (0, 0.42, 0))]))
+        note("Weapon spots", name, (position[0], position[1] + 0.86, position[2]),
+             "table top; a pick-up lies here")
+    children.append(obj("WeaponSpots", static=True, children=weapon_spots))
+
+    # --- sentry-gun spots ---
+    pad = _sentry_pad()
+    sentry = []
+    for name, position in spots["sentry"]:
+        sentry.append(obj(name, position=position, static=True,
+                          behaviours=[renderer(pad, CONCRETE, shadows=False)]))
+        note("Sentry spots", name, position, "painted pad")
+    children.append(obj("SentrySpots", static=True, children=sentry))
+
+    # --- jet routes ---
+    routes = []
+    ring = []
+    for i in range(10):
+        a = math.radians(i * 36)
+        position = (math.sin(a) * 330, 110 + 20 * math.sin(3 * a), math.cos(a) * 330)
+        ring.append(obj("Waypoint%d" % i, position=position))
+        note("Jet routes", "JetRouteRing/Waypoint%d" % i, position, "")
+    routes.append(obj("JetRouteRing", children=ring))
+    attack = [(-460, 150, -320), (-220, 90, -150), (-40, 60, 20), (60, 55, 110), (260, 70, 170),
+              (440, 140, 330), (420, 160, -200), (0, 140, -430)]
+    routes.append(obj("JetRouteAttack", children=[obj("Waypoint%d" % i, position=p)
+                                                  for i, p in enumerate(attack)]))
+    for i, p in enumerate(attack):
+        note("Jet routes", "JetRouteAttack/Waypoint%d" % i, p, "strafing pass over the city "
+             "and the base" if i == 0 else "")
+    children.append(obj("JetRoutes", children=routes))
+
+    # --- drone nests ---
+    nest = _drone_nest()
+    nests = []
+    for name, position in spots["drones"]:
+        nests.append(obj(name, position=position, static=True, tag="Metal",
+                         behaviours=[renderer(nest, METAL), box_collider((1.6, 1.0, 1.2),
+                                                                         (0, 0.5, 0))]))
+        note("Drone nests", name, position, "box with an aerial")
+    children.append(obj("DroneNests", static=True, children=nests))
+
+    # --- beast spawn points round the arena ---
+    spawns = []
+    for i in range(8):
+        a = math.radians(i * 45 + 22.5)
+        position = (math.sin(a) * 62, 0.0, -260 + math.cos(a) * 62)
+        spawns.append(obj("BeastSpawn%d" % i, position=position,
+                          rotation=(0, math.degrees(a) + 180, 0)))
+        note("Beast spawns", "BeastSpawn%d" % i, position, "outside the arena wall, facing in")
+    children.append(obj("BeastSpawns", children=spawns))
+
+    # --- end points (inactive: a level shows the one it needs) ---
+    ends = []
+    for name, position in spots["ends"]:
+        ends.append(obj(name, template="WorldEndPoint", position=position, active=False))
+        note("End points", name, position, "TargetCeShi trigger 6 x 4 x 6, inactive")
+    children.append(obj("EndPoints", children=ends))
+
+    # --- the drop location (the level removes it when it starts) ---
+    flare = Model()
+    flare.sphere((0, 0.2, 0), 0.25, "#FF7040", segments=8, rings=6)
+    flare.cylinder((0, 0.02, 0), 1.2, 0.03, "#FF7040", segments=16)
+    children.append(obj("DropLocation", position=(0, 0.045, -100), children=[
+        obj("Flare", behaviours=[renderer(write_mesh("world_marker_flare", flare), GLOW,
+                                          shadows=False)])]))
+    note("Drop location", "DropLocation", (0, 0.045, -100), "flare on the main street")
+    return obj("WorldMarkers", children=children)
