@@ -1,37 +1,11 @@
 #include "app/Launch.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/TouchControls.h"
-#include "engine/nav/NavSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/UiSystem.h"
-#include "game/core/GameCore.h"
-#include "game/enemies/GameEnemies.h"
-#include "game/flow/GameFlow.h"
+#include "game/core/AllClasses.h"
 #include "game/flow/Progress.h"
-#include "game/player/GamePlayer.h"
-#include "game/soldiers/GameSoldiers.h"
-#include "game/ui/HUDManager.h"
-#include "game/weapons/GameWeapons.h"
 
 void RegisterEverything() {
-  RegisterPhysicsClasses();
-  RegisterAnimClasses();
-  RegisterNavClasses();
-  RegisterAudioClasses();
-  RegisterRenderClasses();
-  RegisterUiClasses();
-  RegisterTouchClasses();
-  RegisterGameCoreClasses();
-  RegisterGameUiClasses();
-  RegisterGamePlayerClasses();
-  RegisterGameFlowClasses();
-  RegisterGameWeaponsClasses();
-  RegisterGameEnemiesClasses();
-  RegisterGameSoldiersClasses();
+  RegisterAllClasses();
 }
 
 void StartLevelIfAsked(const LaunchOptions& options, World& world) {

@@ -16,7 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GameCore.h"
+#include "game/core/AllClasses.h"
 #include "game/flow/GameFlow.h"
 #include "game/player/GamePlayer.h"
 #include "game/ui/HUDManager.h"
@@ -27,12 +27,7 @@ class FlowTest : public ::testing::Test {
 
   explicit FlowTest(DesktopHost::VideoMode mode = DesktopHost::VideoMode::AutoComplete)
       : host(world, mode) {
-    RegisterGameCoreClasses();
-    RegisterGamePlayerClasses();
-    RegisterGameUiClasses();
-    RegisterUiClasses();
-    RegisterTouchClasses();
-    RegisterGameFlowClasses();
+    RegisterAllClasses();
     Log::SetEcho(false);
     Log::Clear();
     Time::SetTimeScale(1.0f);

@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainmenuManager.h"
+#include "game/soldiers/SoldierHealth.h"
 #include "game/ui/HUDManager.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(SceneDataTest, TheMapHoldsElevenPlayableLevels) {
     EXPECT_FALSE(level.EnemyObj->ActiveSelf()) << "level " << i << " wakes its own enemies";
     int soldiers = 0;
     for (const Transform* child : level.EnemyObj->transform.Children())
-      soldiers += child->Owner().CompareTag(Name("Enemy"));
+      soldiers += child->Owner().GetBehaviour<SoldierHealth>() != nullptr;
     EXPECT_GE(soldiers, level.EnemyKills) << "level " << i;
     EXPECT_GT(level.EnemyKills, 0) << "level " << i;
     if (level.FlyAnimation) {
