@@ -30,6 +30,7 @@ constexpr float kPenaltyFade = 4.0f;         // degrees of hit spread lost per s
 constexpr float kMovingSpread = 1.8f;        // spread factor on the move
 constexpr float kWhizDistance = 1.5f;        // near misses this close to the head are heard
 constexpr float kMaxLevel = 10.0f;
+constexpr float kPatience = 1.5f;  // out of view this long, an exposed soldier closes in
 
 std::vector<SoldierAI*>& Soldiers() {
   static std::vector<SoldierAI*> live;
@@ -398,9 +399,12 @@ void SoldierAI::Fight(float dt) {
         break;
     }
   } else if (agent) {
-    // In the open: stand and fight; close in when the player is out of reach or out of view.
+    // In the open: stand and fight; close in when the player is out of reach or out of view,
+    // but with a grenade at hand, flush a hidden player out with it first.
     bool far = Math::Distance(GetTransform().Position(), lastKnownPosition) > sightRange * 0.8f;
-    if (far || (!canSeeTarget && Now() - lastSeen_ > 1.5f)) {
+    bool grenadeReady = grenadeTemplate && grenades > 0 && Now() >= nextGrenade_;
+    float patience = kPatience + (grenadeReady ? hiddenBeforeGrenade : 0.0f);
+    if (far || (!canSeeTarget && Now() - lastSeen_ > patience)) {
       GoTo(lastKnownPosition, walkSpeed);
     } else {
       agent->isStopped = true;

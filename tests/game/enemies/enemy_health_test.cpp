@@ -34,7 +34,9 @@ class ZombieHealthTest : public EnemyWorldTest {
     Frames(2);
   }
   void Hit(const char* part, float damage) {
-    SendMessageUpwards(Part(*zombie, part), Msg::ApplyDamage, damage, Receiver::NotRequired);
+    SceneObject* hitBox = Bone(*zombie, part);
+    ASSERT_NE(hitBox, nullptr) << part;
+    SendMessageUpwards(*hitBox, Msg::ApplyDamage, damage, Receiver::NotRequired);
   }
   ManagerScore& score;
   SceneObject* zombie = nullptr;
@@ -46,16 +48,16 @@ TEST_F(ZombieHealthTest, AShotAtHeadHeightStrikesTheHeadAndOnlyThatHitIsMultipli
   Vec3 head = Part(*zombie, "Hips/Spine/Head").transform.Position() + Vec3(0, 0.12f, 0);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(head + Vec3(0, 0, 6), Math::kBack, hit));
-  EXPECT_EQ(hit.object->name, "Head");
+  EXPECT_EQ(hit.object->name, "HeadHit");
   EXPECT_EQ(hit.object->tag, Tags::Enemy);
 
   health->hitPoints = 100.0f;
   health->headDamageMultiplier = 3;
-  Hit("Hips/Spine/Head", 25.0f);
+  Hit("HeadHit", 25.0f);
   EXPECT_FLOAT_EQ(health->hitPoints, 25.0f);
   EXPECT_FALSE(health->headshot);
   EXPECT_FLOAT_EQ(score.time, 1.0f) << "the hit marker flashes";
-  Hit("Hips/Spine", 10.0f);
+  Hit("SpineHit", 10.0f);
   EXPECT_FLOAT_EQ(health->hitPoints, 15.0f);
   EXPECT_FLOAT_EQ(Points(score), 0.0f) << "zombie hits pay nothing";
 }
@@ -76,11 +78,11 @@ TEST_F(ZombieHealthTest, DiesOnceIntoARagdollThatHoldsTogetherAndIsRemovedLater)
   Ref<SceneObject> body(zombie);
   float headHeight = Part(*zombie, "Hips/Spine/Head").transform.Position().y;
   health->hitPoints = 30.0f;
-  Hit("Hips/Spine", 40.0f);
+  Hit("SpineHit", 40.0f);
   EXPECT_FLOAT_EQ(health->hitPoints, -10.0f);
   EXPECT_TRUE(AllBodies(*zombie, false));
   // Fallen, the parts hang straight off the root.
-  EXPECT_FALSE(Part(*zombie, "Spine").GetBehaviour<Collider>()->isTrigger);
+  EXPECT_FALSE(Bone(*zombie, "SpineHit")->GetBehaviour<Collider>()->isTrigger);
   EXPECT_FALSE(zombie->GetBehaviour<CharacterController>()->IsEnabled());
   EXPECT_FALSE(zombie->GetBehaviour<Animation>()->IsEnabled());
   EXPECT_FALSE(zombie->GetBehaviour<AstarZombieNew>()->IsEnabled());
@@ -163,22 +165,22 @@ class RagdollEnemyTest : public EnemyWorldTest {
 
 TEST_F(RagdollEnemyTest, ScoresEveryHitAndStandsUpFiveSecondsAfterGoingBelowZero) {
   health->hitPoints = 60.0f;
-  Hit("Spine", 20.0f);  // a plain hit: its points come half a second later
+  Hit("SpineHit", 20.0f);  // a plain hit: its points come half a second later
   EXPECT_FLOAT_EQ(health->hitPoints, 40.0f);
   EXPECT_FALSE(Animated());
   EXPECT_TRUE(AllBodies(*enemy, false)) << "it falls limp";
   EXPECT_FLOAT_EQ(Points(score), 0.0f);
   Seconds(0.2f);
-  Hit("Head", 10.0f);  // a body-part hit, doubled, paid at once
+  Hit("HeadHit", 10.0f);  // a body-part hit, doubled, paid at once
   EXPECT_FLOAT_EQ(health->hitPoints, 20.0f);
   EXPECT_TRUE(health->headshot);
   EXPECT_FLOAT_EQ(Points(score), 25.0f);
-  Hit("Spine", 20.0f);
+  Hit("SpineHit", 20.0f);
   EXPECT_FLOAT_EQ(health->hitPoints, 20.0f) << "plain hits wait until it has stood up";
   Seconds(0.4f);
   EXPECT_FLOAT_EQ(Points(score), 35.0f) << "the first plain hit paid after all";
 
-  Hit("ForearmL", 15.0f);
+  Hit("ForearmLHit", 15.0f);
   EXPECT_FLOAT_EQ(health->hitPoints, -10.0f);
   EXPECT_FLOAT_EQ(Points(score), 60.0f);
   Seconds(4.8f);
@@ -201,13 +203,13 @@ TEST_F(RagdollEnemyTest, ScoresEveryHitAndStandsUpFiveSecondsAfterGoingBelowZero
 
 TEST_F(RagdollEnemyTest, BroughtToExactlyZeroItStaysDownForGood) {
   health->hitPoints = 40.0f;
-  Hit("Head", 10.0f);
-  Hit("Head", 10.0f);
+  Hit("HeadHit", 10.0f);
+  Hit("HeadHit", 10.0f);
   EXPECT_FLOAT_EQ(health->hitPoints, 0.0f);
   Seconds(6.0f);
   float paid = Points(score);
-  Hit("Head", 10.0f);
-  Hit("Spine", 10.0f);
+  Hit("HeadHit", 10.0f);
+  Hit("SpineHit", 10.0f);
   Seconds(1.0f);
   EXPECT_FLOAT_EQ(health->hitPoints, 0.0f);
   EXPECT_FALSE(Animated());
@@ -258,7 +260,7 @@ TEST_F(KnifeTest, TheKnifeKillsABeastOutrightButNotAZombie) {
 
   SceneObject& zombie = Spawn("Zombie", Vec3(5.0f, kZombieHeight, 0.0f));
   Frames(1);
-  SendMessageUpwards(Part(zombie, "Hips/Spine"), Msg::ApplyKnifeDamage, 25.0f,
+  SendMessageUpwards(*Bone(zombie, "SpineHit"), Msg::ApplyKnifeDamage, 25.0f,
                      Receiver::NotRequired);
   EXPECT_FLOAT_EQ(zombie.GetBehaviour<EnemyDamageNew>()->hitPoints, 100.0f);
 }

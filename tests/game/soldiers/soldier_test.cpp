@@ -1,5 +1,6 @@
 #include "../enemies/EnemyFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/TargetIndicator.h"
 #include "game/flow/LevelManager.h"
@@ -10,6 +11,17 @@
 #include "game/soldiers/SoldierSenses.h"
 
 namespace {
+
+// Stands in for the explosives' grenade: remembers how it was thrown.
+class ThrownProbe : public Behaviour, public ThrowableExplosive {
+ public:
+  bool thrown = false;
+  Vec3 velocity{0.0f};
+  void Throw(const Vec3& launch, SceneObject&) override {
+    thrown = true;
+    velocity = launch;
+  }
+};
 
 class SoldierTest : public EnemyWorldTest {
  protected:
@@ -45,10 +57,10 @@ TEST_F(SoldierTest, KilledTwiceInOneFrameCountsOneKillInTheLevelsOrder) {
   indicator->AddIndicator(soldier.Owner(), 0);
   Frames(2);
 
-  SceneObject& head = Part(soldier.Owner(), "Hips/Spine/Head");
+  SceneObject& head = *Bone(soldier.Owner(), "HeadHit");
   SendMessageUpwards(head, Msg::ApplyDamage, 500.0f, Receiver::NotRequired);
   SendMessageUpwards(head, Msg::ApplyDamage, 500.0f, Receiver::NotRequired);
-  SendMessageUpwards(*Bone(soldier.Owner(), "Spine"), Msg::Damage, 500, Receiver::NotRequired);
+  SendMessageUpwards(*Bone(soldier.Owner(), "SpineHit"), Msg::Damage, 500, Receiver::NotRequired);
   soldier.Owner().GetBehaviour<SoldierHealth>()->Die();
   EXPECT_EQ(level.m_EnemiesKilled, 1);
   EXPECT_EQ(indicator->Count(), 0);
@@ -59,7 +71,7 @@ TEST_F(SoldierTest, KilledTwiceInOneFrameCountsOneKillInTheLevelsOrder) {
   EXPECT_FALSE(Gun(soldier).IsEnabled());
   auto& spine = Part(soldier.Owner(), "Spine");  // fallen: the parts hang off the root
   EXPECT_FALSE(spine.GetBehaviour<Rigidbody>()->isKinematic);
-  EXPECT_FALSE(spine.GetBehaviour<Collider>()->isTrigger);
+  EXPECT_FALSE(Bone(spine, "SpineHit")->GetBehaviour<Collider>()->isTrigger);
   Seconds(1.0f);
   EXPECT_EQ(level.m_EnemiesKilled, 1);
 }
@@ -113,8 +125,9 @@ TEST_F(SoldierTest, UnderFireItTakesCoverOutOfThePlayersView) {
   EXPECT_TRUE(fired) << "and leaned out to fire";
 }
 
-TEST_F(SoldierTest, AShotHeardNearbyBringsItToLook) {
+TEST_F(SoldierTest, AShotHeardNearbyBringsItToLookAndAHitBringsItToFight) {
   FloorWithNavMesh();
+  Player(Vec3(38.0f, 0.0f, -15.0f));  // behind them all
   SoldierAI& near = Soldier(Vec3(0.0f));
   SoldierAI& far = Soldier(Vec3(30.0f, 0.0f, 0.0f));
   Frames(2);
@@ -125,6 +138,53 @@ TEST_F(SoldierTest, AShotHeardNearbyBringsItToLook) {
   Seconds(2.0f);
   EXPECT_LT(Math::Distance(near.GetTransform().Position(), Vec3(-10.0f, 0.0f, -10.0f)),
             Math::Distance(before, Vec3(-10.0f, 0.0f, -10.0f)) - 3.0f);
+
+  SendMessageUpwards(*Bone(far.Owner(), "HeadHit"), Msg::ApplyDamage, 10.0f, Receiver::NotRequired);
+  EXPECT_EQ(far.state, SoldierState::Combat) << "the shot gives the shooter away";
+  EXPECT_LT(Math::Distance(far.lastKnownPosition, Vec3(38.0f, kPlayerHeight, -15.0f)), 0.1f);
+  EXPECT_FLOAT_EQ(far.Owner().GetBehaviour<SoldierHealth>()->hitPoints, 60.0f)
+      << "a head hit counts four times, and only once";
+}
+
+TEST_F(SoldierTest, APlayerWhoHidesGetsAGrenadeAtTheirFeet) {
+  RegisterClass<ThrownProbe>("ThrownProbe");
+  Block("Wall", Vec3(0.0f, 1.5f, 12.5f), Vec3(4.0f, 3.0f, 0.4f));
+  FloorWithNavMesh();
+  SceneObject& grenade = world.CreateObject("Grenade");
+  grenade.AddBehaviour<ThrownProbe>();
+  HealthControllerPlayer& player = Player(Vec3(2.6f, 0.0f, 14.0f));  // past the wall's end
+  SoldierAI& soldier = Soldier(Vec3(0.0f));
+  soldier.grenadeTemplate = &grenade;
+  soldier.grenadeChance = 1.0f;
+  soldier.ApplyDifficulty(0);
+  Seconds(2.0f);
+  ASSERT_EQ(soldier.state, SoldierState::Combat);
+  Vec3 seen = player.Owner().transform.Position();
+  player.Owner().transform.SetPosition(Vec3(0.8f, kPlayerHeight, 14.0f));  // a step into hiding
+  Vec3 hidden = player.Owner().transform.Position();
+  ThrownProbe* thrown = nullptr;
+  for (int i = 0; i < 8 * 60 && !thrown; ++i) {
+    Frames(1);
+    for (ThrownProbe* probe : world.FindAll<ThrownProbe>())
+      if (probe->thrown) thrown = probe;
+  }
+  ASSERT_NE(thrown, nullptr);
+  EXPECT_EQ(soldier.grenades, 1);
+  EXPECT_LT(Math::Distance(soldier.lastKnownPosition, seen), 0.5f);
+  // Its flight comes down where the player was last seen, a step from where they hide.
+  Vec3 at = thrown->GetTransform().Position();
+  Vec3 velocity = thrown->velocity;
+  Vec3 gravity = Physics::Gravity();
+  Vec3 landed(1e9f);
+  for (float t = 0.0f; t < 4.0f; t += 0.01f) {
+    Vec3 p = at + velocity * t + 0.5f * gravity * t * t;
+    if (p.y < 0.3f && velocity.y + gravity.y * t < 0.0f) {
+      landed = p;
+      break;
+    }
+  }
+  EXPECT_LT(glm::length(Vec2(landed.x - seen.x, landed.z - seen.z)), 1.0f);
+  EXPECT_LT(glm::length(Vec2(landed.x - hidden.x, landed.z - hidden.z)), 2.5f);
 }
 
 TEST_F(SoldierTest, LaterLevelsFieldSharperSoldiers) {
