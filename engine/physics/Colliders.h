@@ -22,7 +22,6 @@ class Rigidbody;
 struct ColliderProxy;
 struct PhysicsInternals;
 
-
 enum class ShapeKind : int { Box, Sphere, Capsule, TriangleMesh, ConvexHull, HeightField };
 
 // The geometry of a collider as the physics back end builds it: dimensions already multiplied by

@@ -17,7 +17,6 @@ struct MeshVertex {
   uint32_t color = 0xFFFFFFFFu;  // RGBA8, red in the low byte
 };
 
-
 struct SubMesh {
   uint32_t indexStart = 0;
   uint32_t indexCount = 0;
