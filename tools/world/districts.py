@@ -130,8 +130,24 @@ def city():
                            (x0, x0 + 0.3, z0, z1), (x1 - 0.3, x1, z0, z1)):
             curb.box_span(a, b, -0.2, SLAB + 0.01, c, d, "#8F8C86")
         cols.box_span(x0, x1, -0.3, SLAB, z0, z1, "Concrete")
+    # Paving joints on the blocks, and zebra crossings where the main street meets the
+    # cross streets.
+    joints = Model()
+    for key, (x0, x1, z0, z1) in CITY_BLOCKS.items():
+        if key == "SE":
+            continue
+        for i in range(1, 15):
+            joints.box(((x0 + x1) / 2, SLAB + 0.004, z0 + i * 3.0), (x1 - x0 - 0.6, 0.008, 0.06),
+                       "#8E8B84")
+            joints.box((x0 + i * 3.0, SLAB + 0.004, (z0 + z1) / 2), (0.06, 0.008, z1 - z0 - 0.6),
+                       "#8E8B84")
+    for z in (35, 90, 145):
+        for side in (-1, 1):
+            for i in range(6):
+                joints.box((-3.75 + i * 1.5, 0.06, z + side * 7.5), (0.7, 0.01, 3.0), "#ECEAE2")
     children = compact([
         visual("Pavement", slab, "world_city_pavement", CONCRETE, tag="Concrete", shadows=False),
+        visual("PavingJoints", joints, "world_city_paving_joints", CONCRETE, shadows=False),
         visual("Curbs", curb, "world_city_curbs", CONCRETE, tag="Concrete", shadows=False),
         cols.group(),
         inst("WorldBldTowerA", "TowerA", (-28, SLAB, 118), -90),

@@ -130,17 +130,18 @@ def spots():
     church_tower = (vx - 11.6, 0, vz + 44)
     return {
         "weapons": [
-            ("WeaponSpot_TowerRoof", L(*tower, (5, roof, 5)), -90),
-            ("WeaponSpot_OfficeLobby", L(*office, (6.6, 0.12, -6)), 90),
-            ("WeaponSpot_Warehouse", L((-80, 0, 62), -90, (0, 0.12, 8)), 0),
-            ("WeaponSpot_Barracks", L((255, 0, 205), 0, (-8, 0.12, 2.5)), 0),
-            ("WeaponSpot_Hangar", L((-240, 0, 203), 0, (10, 0.05, 10)), 0),
-            ("WeaponSpot_Barn", L(barn_pos, barn_yaw, (4, 0.12, 2)), barn_yaw),
-            ("WeaponSpot_Arena", (1.2, 3.2, -258.6), 0),
-            ("WeaponSpot_Outpost", (ox + 3, oy, oz - 6), 20),
-            ("WeaponSpot_Docks", (dx + 12, 0.61, dz + 1.4), 0),
-            ("WeaponSpot_Checkpoint", (-12, 0.0, -66), 90),
-            ("WeaponSpot_ControlTower", L((-274, 0, 100), 0, (1.8, 0.12 + 3 * 3.2, 3.2)), 0),
+            ("WeaponSpot_TowerRoof", L(*tower, (5, roof, 5)), -90, "PickupSniper"),
+            ("WeaponSpot_OfficeLobby", L(*office, (6.6, 0.12, -6)), 90, "PickupSMG"),
+            ("WeaponSpot_Warehouse", L((-80, 0, 62), -90, (0, 0.12, 8)), 0, "PickupShotgun"),
+            ("WeaponSpot_Barracks", L((255, 0, 205), 0, (-8, 0.12, 2.5)), 0, "PickupRifle"),
+            ("WeaponSpot_Hangar", L((-240, 0, 203), 0, (10, 0.05, 10)), 0, "PickupLMG"),
+            ("WeaponSpot_Barn", L(barn_pos, barn_yaw, (4, 0.12, 2)), barn_yaw, "PickupShotgun"),
+            ("WeaponSpot_Arena", (1.2, 3.2, -258.6), 0, "PickupLMG"),
+            ("WeaponSpot_Outpost", (ox + 3, oy, oz - 6), 20, "PickupSniper"),
+            ("WeaponSpot_Docks", (dx + 12, 0.61, dz + 1.4), 0, "PickupPistol"),
+            ("WeaponSpot_Checkpoint", (-12, 0.0, -66), 90, "PickupRifle"),
+            ("WeaponSpot_ControlTower", L((-274, 0, 100), 0, (1.8, 0.12 + 3 * 3.2, 3.2)), 0,
+             "PickupSniper"),
         ],
         "sentry": [
             ("SentrySpot_Arena%d" % i, (math.sin(math.radians(a)) * 15, 0.04,
@@ -191,9 +192,14 @@ WORLD_TEMPLATES = ["WorldSky", "WorldTerrain", "WorldRoads", "WorldCity", "World
                    "WorldNature", "WorldMarkers"]
 
 
-def world_view():
+def world_view(spot_list):
     # Instanced under their own root names ("Terrain" must keep its name: footsteps ask it).
     objects = [obj(None, template=name) for name in WORLD_TEMPLATES]
+    # As in the map: the nav mesh cut from every static collider, and the pick-ups.
+    objects.append(obj("Navigation", static=True, behaviours=[
+        {"class": "NavMeshSettings", "agentRadius": 0.35, "agentHeight": 1.8, "maxClimb": 0.4,
+         "cellSize": 0.25, "minRegionArea": 16}, {"class": "StaticColliderNavGeometry"}]))
+    objects += M.pickups(spot_list)
     # Only in this scene: the helicopter of the airfield pad shown, since the level keeps its
     # own (ZhiShengJI) hidden until it needs it.
     objects.append(obj("HelicopterPreview", position=(-215, 0.06, 138), rotation=(0, 200, 0),
@@ -292,14 +298,15 @@ def main():
     roots["WorldTerrain"] = terrain_root
     roots["WorldRoads"] = R.road_template()
     roots["WorldNature"] = nature_root
-    roots["WorldMarkers"] = M.build(vehicle_models, spots())
+    spot_list = spots()
+    roots["WorldMarkers"] = M.build(vehicle_models, spot_list)
     for name, root in list(roots.items()) + list(B.templates.items()) + list(M.templates.items()):
         write_asset("templates/%s.json" % name, root, compact_lists=(name != "WorldTerrain"))
     for name, recipe in textures().items():
         write_asset("textures/%s.json" % name, recipe)
     for name, recipe in materials().items():
         write_asset("materials/%s.json" % name, recipe)
-    write_asset("scenes/world_view.json", world_view())
+    write_asset("scenes/world_view.json", world_view(spot_list))
     climb_scenes()
     remove_stale([("meshes", "world_"), ("materials", "world_"), ("textures", "world_"),
                   ("templates", "World"), ("../tests/scenarios", "world_climb_")])
@@ -318,7 +325,7 @@ def write_readme_tables(counts):
              "| District | Place | x, y, z | What is there |", "|---|---|---|---|"]
     for district, name, position, note in D.places:
         lines.append("| %s | %s | %s | %s |" % (district, name, _xyz(position), note))
-    lines += ["", "### Ladders", "", "| Template | local x, z | top |", "|---|---|---|"]
+    lines += ["", "### Ladders", "", "| Template | x, z in the template | top |", "|---|---|---|"]
     for template, (x, z), top in B.ladders:
         lines.append("| %s | %.1f, %.1f | %.1f |" % (template, x, z, top))
     lines += ["", "### Markers (template WorldMarkers)", "",

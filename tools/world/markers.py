@@ -7,6 +7,11 @@ import props as P
 from worldlib import Model, obj, renderer, box_collider, compact, visual, write_mesh
 
 GLOW, METAL, WOOD, CONCRETE = "world_glow", "world_metal", "world_wood", "world_concrete"
+BUY_LAYER = 9
+
+# What each station sells: the names and indices of the player's weapon list (WeaponRig).
+WEAPONS = {"Pistol": (1, 100, 12), "SMG": (2, 250, 30), "Shotgun": (3, 300, 8),
+           "Sniper": (4, 300, 5), "Rifle": (5, 400, 30), "LMG": (6, 500, 60)}
 
 markers = []  # (group, name, position, note)
 templates = {}
@@ -35,12 +40,13 @@ def helper_templates():
     kiosk.box((0, 2.3, 0), (1.8, 0.1, 1.2), "#2C343C")
     sign.box((0, 2.65, 0), (1.5, 0.5, 0.12), "#F2C14E")
     sign.box((0, 1.3, -0.52), (0.9, 0.4, 0.01), "#7FE08A")
+    # Layer 9: the layer the player's look ray finds pick-ups and buy stations on.
     templates["WorldBuyStation"] = obj(
-        "BuyStation", tag="BuyWeapons", static=True,
-        behaviours=[box_collider((1.6, 2.4, 1.0), (0, 1.2, 0))],
-        children=[obj("Kiosk", static=True,
+        "BuyStation", tag="BuyWeapons", static=True, layer=BUY_LAYER,
+        behaviours=[box_collider((1.6, 2.4, 1.0), (0, 1.2, 0)), {"class": "InfoBuyWeapon"}],
+        children=[obj("Kiosk", static=True, layer=BUY_LAYER,
                       behaviours=[renderer(write_mesh("world_marker_kiosk", kiosk), METAL)]),
-                  obj("Sign", static=True,
+                  obj("Sign", static=True, layer=BUY_LAYER,
                       behaviours=[renderer(write_mesh("world_marker_kiosk_sign", sign), GLOW,
                                            shadows=False)])])
 
@@ -70,6 +76,17 @@ def _drone_nest():
     for x in (-0.45, 0.0, 0.45):
         m.box((x, 1.12, -0.2), (0.35, 0.12, 0.35), "#202428")
     return write_mesh("world_marker_drone_nest", m)
+
+
+def pickups(spots):
+    """Pick-ups on the weapon spots' tables. A pick-up must be a root object of its scene
+    (taking it removes its whole tree), so these go into a scene, not into a template."""
+    out = []
+    for name, position, yaw, template in spots["weapons"]:
+        out.append(obj(name.replace("WeaponSpot_", "Pickup_"), template=template,
+                       position=(position[0], position[1] + 0.97, position[2]),
+                       rotation=(0, yaw + 80, 90)))
+    return out
 
 
 def build(vehicle_models, spots):
@@ -102,27 +119,39 @@ def build(vehicle_models, spots):
 
     # --- buy stations ---
     stations = []
-    for name, position, yaw in [("BuyStation_City", (8.5, 0.0, 43.5), 225),
-                                ("BuyStation_Base", (242, 0.0, 140), 180),
-                                ("BuyStation_Arena", (4, 0.04, -227), 180),
-                                ("BuyStation_Village", (-205, 0.05, -142), 250),
-                                ("BuyStation_Airfield", (-190, 0.035, 150), 270),
-                                ("BuyStation_Docks", (136, 0.0, -296), 90)]:
+    for name, position, yaw, weapon in [
+            ("BuyStation_City", (8.5, 0.0, 43.5), 225, "Rifle"),
+            ("BuyStation_Base", (242, 0.02, 140), 180, "LMG"),
+            ("BuyStation_Arena", (4, 0.04, -227), 180, "Shotgun"),
+            ("SentryStation_Arena", (-4, 0.04, -227), 180, None),
+            ("BuyStation_Village", (-205, 0.05, -142), 250, "SMG"),
+            ("BuyStation_Airfield", (-190, 0.035, 150), 270, "Sniper"),
+            ("BuyStation_Docks", (136, 0.0, -296), 90, "Pistol"),
+            ("SentryStation_Base", (246, 0.02, 140), 180, None)]:
+        if weapon:
+            index, price, amount = WEAPONS[weapon]
+            info = {"class": "InfoBuyWeapon", "weaponName": weapon, "weaponIndex": index,
+                    "weaponPrice": price, "ammoPrice": 25, "ammoAmount": amount}
+            text = "sells the %s (%d) and its ammunition (25 for %d)" % (weapon, price, amount)
+        else:
+            info = {"class": "InfoBuyWeapon", "weaponName": "Sentry gun", "special": True,
+                    "weaponPrice": 500}
+            text = "sells sentry guns (500)"
         stations.append(obj(name, template="WorldBuyStation", position=position,
-                            rotation=(0, yaw, 0)))
-        note("Buy stations", name, position, "tagged BuyWeapons, solid kiosk")
+                            rotation=(0, yaw, 0), behaviours=[info]))
+        note("Buy stations", name, position, text)
     children.append(obj("BuyStations", static=True, children=stations))
 
     # --- weapon pick-up spots ---
     table = _table()
     weapon_spots = []
-    for name, position, yaw in spots["weapons"]:
+    for name, position, yaw, pickup in spots["weapons"]:
         weapon_spots.append(obj(name, position=position, rotation=(0, yaw, 0), static=True,
                                 tag="Wood", behaviours=[renderer(table, WOOD),
                                                         box_collider((1.6, 0.85, 0.8),
                                                                      (0, 0.42, 0))]))
         note("Weapon spots", name, (position[0], position[1] + 0.86, position[2]),
-             "table top; a pick-up lies here")
+             "table; %s" % pickup)
     children.append(obj("WeaponSpots", static=True, children=weapon_spots))
 
     # --- sentry-gun spots ---
