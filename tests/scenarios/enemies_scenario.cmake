@@ -5,19 +5,8 @@
 #          zombies penned below; some die, head shots among the hits, and the player is unhurt.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch> -DMODE=HORDE|TOWER
 #         -P enemies_scenario.cmake
-file(READ "${SOURCE_DIR}/assets/scenes.json" scenes)
-string(JSON count LENGTH "${scenes}" scenes)
-set(scene -1)
-math(EXPR last "${count} - 1")
-foreach(index RANGE ${last})
-  string(JSON file GET "${scenes}" scenes ${index})
-  if(file STREQUAL "scenes/enemies_test.json")
-    set(scene ${index})
-  endif()
-endforeach()
-if(scene LESS 0)
-  message(FATAL_ERROR "scenes/enemies_test.json is not listed in assets/scenes.json")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/SceneIndex.cmake")
+scene_index(enemies_test.json scene)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")

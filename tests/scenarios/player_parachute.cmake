@@ -2,19 +2,8 @@
 # the parachute open (its Parashot flag), the player takes no damage and stands on the ground
 # again with the parachute gone.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P player_parachute.cmake
-file(READ "${SOURCE_DIR}/assets/scenes.json" scenes)
-string(JSON count LENGTH "${scenes}" scenes)
-set(scene -1)
-math(EXPR last "${count} - 1")
-foreach(index RANGE ${last})
-  string(JSON file GET "${scenes}" scenes ${index})
-  if(file STREQUAL "scenes/player_test.json")
-    set(scene ${index})
-  endif()
-endforeach()
-if(scene LESS 0)
-  message(FATAL_ERROR "scenes/player_test.json is not listed in assets/scenes.json")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/SceneIndex.cmake")
+scene_index(player_test.json scene)
 
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(report "${WORK_DIR}/player_parachute_report.json")

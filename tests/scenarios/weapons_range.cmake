@@ -2,19 +2,8 @@
 # table, the sniper rifle is bought into the second slot and fired through the scope, and the
 # rifle fires a burst. The report shows what the inventory holds and what the purchase cost.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P weapons_range.cmake
-file(READ "${SOURCE_DIR}/assets/scenes.json" scenes)
-string(JSON count LENGTH "${scenes}" scenes)
-set(scene -1)
-math(EXPR last "${count} - 1")
-foreach(index RANGE ${last})
-  string(JSON file GET "${scenes}" scenes ${index})
-  if(file STREQUAL "scenes/weapons_test.json")
-    set(scene ${index})
-  endif()
-endforeach()
-if(scene LESS 0)
-  message(FATAL_ERROR "scenes/weapons_test.json is not listed in assets/scenes.json")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/SceneIndex.cmake")
+scene_index(weapons_test.json scene)
 
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(report "${WORK_DIR}/weapons_range_report.json")

@@ -1,19 +1,8 @@
 # The open map loads and runs: the viewing scene (every World* template, one camera) runs
 # 120 frames headless without an error line; the time it took is printed.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P world_view_load.cmake
-file(READ "${SOURCE_DIR}/assets/scenes.json" scenes)
-string(JSON count LENGTH "${scenes}" scenes)
-set(scene -1)
-math(EXPR last "${count} - 1")
-foreach(index RANGE ${last})
-  string(JSON file GET "${scenes}" scenes ${index})
-  if(file STREQUAL "scenes/world_view.json")
-    set(scene ${index})
-  endif()
-endforeach()
-if(scene LESS 0)
-  message(FATAL_ERROR "scenes/world_view.json is not listed in assets/scenes.json")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/SceneIndex.cmake")
+scene_index(world_view.json scene)
 
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(report "${WORK_DIR}/world_view_report.json")

@@ -1,0 +1,15 @@
+# scene_index(<file> <out>): the index of scenes/<file> in assets/scenes.json, so scenarios do
+# not depend on the order of the list. Stops the script when the scene is not listed.
+function(scene_index file out)
+  file(READ "${SOURCE_DIR}/assets/scenes.json" scenes)
+  string(JSON count LENGTH "${scenes}" scenes)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON listed GET "${scenes}" scenes ${index})
+    if(listed STREQUAL "scenes/${file}")
+      set(${out} ${index} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "scenes/${file} is not listed in assets/scenes.json")
+endfunction()
