@@ -5,7 +5,7 @@
 #          zombies penned below; some die, head shots among the hits, and the player is unhurt.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch> -DMODE=HORDE|TOWER
 #         -P enemies_scenario.cmake
-include("${CMAKE_CURRENT_LIST_DIR}/SceneIndex.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(enemies_test.json scene)
 
 file(REMOVE_RECURSE "${WORK_DIR}")

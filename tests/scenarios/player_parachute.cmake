@@ -2,7 +2,7 @@
 # the parachute open (its Parashot flag), the player takes no damage and stands on the ground
 # again with the parachute gone.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P player_parachute.cmake
-include("${CMAKE_CURRENT_LIST_DIR}/SceneIndex.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(player_test.json scene)
 
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -21,13 +21,6 @@ if(NOT status EQUAL 0)
 endif()
 
 file(READ "${report}" text)
-function(expect path expected)
-  string(JSON actual GET "${text}" ${path})
-  if(NOT actual STREQUAL expected)
-    string(REPLACE ";" "." shown "${path}")
-    message(FATAL_ERROR "${shown}: expected ${expected}, got ${actual}")
-  endif()
-endfunction()
 expect("errors" "0")
 # The last fall began at the top of the jump off the roof, 28 m up.
 string(JSON highest GET "${text}" watched PlayerController.highestPoint)

@@ -2,7 +2,7 @@
 # table, the sniper rifle is bought into the second slot and fired through the scope, and the
 # rifle fires a burst. The report shows what the inventory holds and what the purchase cost.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P weapons_range.cmake
-include("${CMAKE_CURRENT_LIST_DIR}/SceneIndex.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(weapons_test.json scene)
 
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -21,13 +21,6 @@ if(NOT status EQUAL 0)
 endif()
 
 file(READ "${report}" text)
-function(expect path expected)
-  string(JSON actual GET "${text}" ${path})
-  if(NOT actual STREQUAL expected)
-    string(REPLACE ";" "." shown "${path}")
-    message(FATAL_ERROR "${shown}: expected ${expected}, got ${actual}")
-  endif()
-endfunction()
 expect("errors" "0")
 # Slot 1 holds the rifle from the table (list entry 5), slot 2 the bought sniper rifle (4).
 expect("watched;WeaponsPlayer.weaponsInUse;0" "5")

@@ -1,7 +1,7 @@
 # The open map loads and runs: the viewing scene (every World* template, one camera) runs
 # 120 frames headless without an error line; the time it took is printed.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P world_view_load.cmake
-include("${CMAKE_CURRENT_LIST_DIR}/SceneIndex.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(world_view.json scene)
 
 file(MAKE_DIRECTORY "${WORK_DIR}")

@@ -1,3 +1,5 @@
+# Shared by the scenario scripts.
+#
 # scene_index(<file> <out>): the index of scenes/<file> in assets/scenes.json, so scenarios do
 # not depend on the order of the list. Stops the script when the scene is not listed.
 function(scene_index file out)
@@ -12,4 +14,14 @@ function(scene_index file out)
     endif()
   endforeach()
   message(FATAL_ERROR "scenes/${file} is not listed in assets/scenes.json")
+endfunction()
+
+# expect(<json path> <expected>): the report text in `text` (read by the caller) holds that
+# value at that path (a list such as "watched;Class.field;0"); stops the script otherwise.
+function(expect path expected)
+  string(JSON actual GET "${text}" ${path})
+  if(NOT actual STREQUAL expected)
+    string(REPLACE ";" "." shown "${path}")
+    message(FATAL_ERROR "${shown}: expected ${expected}, got ${actual}")
+  endif()
 endfunction()
