@@ -95,29 +95,25 @@ Fixture& Shared() {
   return fixture;
 }
 
-void BM_Build500m(benchmark::State& state) {
-  const NavGeometry geometry = TestMap(500.0f, 300);
+// Args: map size in metres, buildings on it, build threads (0: all cores).
+void BM_Build(benchmark::State& state) {
+  const NavGeometry geometry = TestMap(float(state.range(0)), int(state.range(1)));
   NavBuildOptions options;
-  options.threads = int(state.range(0));
+  options.threads = int(state.range(2));
   NavBuildStats stats;
   for (auto _ : state)
     benchmark::DoNotOptimize(NavMeshBuilder::Build(geometry, {}, options, &stats));
   state.counters["tiles"] = stats.tiles;
   state.counters["polygons"] = stats.polygons;
 }
-BENCHMARK(BM_Build500m)->Arg(0)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_Build1km(benchmark::State& state) {
-  const NavGeometry geometry = TestMap(1000.0f, 1200);
-  NavBuildOptions options;
-  options.threads = int(state.range(0));
-  NavBuildStats stats;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(NavMeshBuilder::Build(geometry, {}, options, &stats));
-  state.counters["tiles"] = stats.tiles;
-  state.counters["polygons"] = stats.polygons;
-}
-BENCHMARK(BM_Build1km)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Build)
+    ->Args({500, 300, 0})
+    ->Args({500, 300, 2})
+    ->Args({500, 300, 1})
+    ->Args({1000, 1200, 0})
+    ->Args({1000, 1200, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadFromCache500m(benchmark::State& state) {
   Fixture& f = Shared();

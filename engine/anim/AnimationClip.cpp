@@ -120,18 +120,24 @@ void AnimationClip::FitLength() {
 
 namespace {
 
+// A recipe's name for an enumeration member, looked up in its table.
+template <class Enum, size_t N>
+bool ReadNamed(const json& value, const std::pair<const char*, Enum> (&names)[N], Enum& out) {
+  if (!value.is_string()) return false;
+  for (const auto& [text, member] : names)
+    if (value.get<std::string>() == text) {
+      out = member;
+      return true;
+    }
+  return false;
+}
+
 bool ReadInterpolation(const json& value, Interpolation& out) {
   static const std::pair<const char*, Interpolation> kNames[] = {{"linear", Interpolation::Linear},
                                                                  {"smooth", Interpolation::Smooth},
                                                                  {"ease", Interpolation::Ease},
                                                                  {"step", Interpolation::Step}};
-  if (!value.is_string()) return false;
-  for (const auto& [text, mode] : kNames)
-    if (value.get<std::string>() == text) {
-      out = mode;
-      return true;
-    }
-  return false;
+  return ReadNamed(value, kNames, out);
 }
 
 bool ReadWrapMode(const json& value, WrapMode& out) {
@@ -141,13 +147,7 @@ bool ReadWrapMode(const json& value, WrapMode& out) {
       {"Loop", WrapMode::Loop},
       {"PingPong", WrapMode::PingPong},
       {"ClampForever", WrapMode::ClampForever}};
-  if (!value.is_string()) return false;
-  for (const auto& [text, mode] : kNames)
-    if (value.get<std::string>() == text) {
-      out = mode;
-      return true;
-    }
-  return false;
+  return ReadNamed(value, kNames, out);
 }
 
 // A key is [time, value] or [time, value, "interpolation"]; the value is a number, a bool or
