@@ -82,9 +82,11 @@ void World::DiscardUnadopted(SceneObject& root) {
     for (Transform* child : node.transform.Children()) self(self, child->Owner());
     for (Behaviour* behaviour : node.behaviours_) {
       behaviour->destroyed_ = true;
+      graveyardDirty_ = true;
       Handles::Release(behaviour->handle_);
     }
     node.destroyed_ = true;
+    graveyardDirty_ = true;
     Handles::Release(node.handle_);
   };
   discard(discard, root);
@@ -275,6 +277,7 @@ void World::TearDown(SceneObject& object) {
     for (Behaviour* behaviour : node.behaviours_) TearDownBehaviour(*behaviour);
     for (EngineModule* module : modules_) module->ObjectDestroyed(node);
     node.destroyed_ = true;
+    graveyardDirty_ = true;
     Handles::Release(node.handle_);
   };
   remove(remove, object);
@@ -295,12 +298,15 @@ void World::TearDownBehaviour(Behaviour& behaviour) {
   CancelInvoke(behaviour, Name());
   if (behaviour.awoken_ && (behaviour.class_->hooks & kHookOnDestroy)) behaviour.OnDestroy();
   behaviour.destroyed_ = true;
+  graveyardDirty_ = true;
   Handles::Release(behaviour.handle_);
 }
 
 void World::ApplyRemovals() {
   size_t count = removals_.size();
-  std::vector<PendingRemoval> kept;
+  if (count == 0) return;
+  std::vector<PendingRemoval>& kept = keptRemovals_;  // reused: no allocation once warm
+  kept.clear();
   for (size_t i = 0; i < count; ++i) {
     PendingRemoval removal = removals_[i];
     if (removal.dueAt > time_.gameTime) {
@@ -320,22 +326,22 @@ void World::ApplyRemovals() {
   }
   // Removals asked for during this pass wait for the next one.
   kept.insert(kept.end(), removals_.begin() + long(count), removals_.end());
-  removals_ = std::move(kept);
+  removals_.swap(kept);
 }
 
 void World::FreeGraveyard() {
-  auto dead = std::stable_partition(objects_.begin(), objects_.end(),
-                                    [](const auto& object) { return !object->destroyed_; });
-  for (auto it = dead; it != objects_.end(); ++it) {
+  // Most frames remove nothing: the walk over every object is only paid when something died.
+  if (!graveyardDirty_) return;
+  graveyardDirty_ = false;
+  for (const auto& object : objects_) {
+    if (!object->destroyed_) continue;
     // Parents and children die together; unlink so destructors see no strangers.
-    (*it)->transform.children_.clear();
-    (*it)->transform.parent_ = nullptr;
+    object->transform.children_.clear();
+    object->transform.parent_ = nullptr;
   }
-  pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
-                                      [](Behaviour* b) { return b->destroyed_; }),
-                       pendingStarts_.end());
+  std::erase_if(pendingStarts_, [](Behaviour* b) { return b->destroyed_; });
   deadBehaviours_.clear();
-  objects_.erase(dead, objects_.end());
+  std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
 }
 
 SceneObject* World::Find(std::string_view name) const {
@@ -455,7 +461,9 @@ void World::StepPhysics() {
 }
 
 void World::RunStarts() {
-  std::vector<Behaviour*> starting;
+  if (pendingStarts_.empty()) return;
+  // Starts may queue more starts; those wait for the next frame. Both buffers are reused.
+  std::vector<Behaviour*>& starting = startingNow_;
   starting.swap(pendingStarts_);
   for (Behaviour* behaviour : starting) {
     if (behaviour->destroyed_ || behaviour->started_) continue;
@@ -463,6 +471,7 @@ void World::RunStarts() {
     behaviour->started_ = true;
     if (behaviour->class_->hooks & kHookStart) behaviour->Start();
   }
+  starting.clear();
 }
 
 void World::RunGuiHooks() {

@@ -195,6 +195,9 @@ class World {
   HookList updates_, lateUpdates_, fixedUpdates_, guiHooks_;
   std::vector<DelayedCall> delayedCalls_;
   std::vector<PendingRemoval> removals_;
+  std::vector<PendingRemoval> keptRemovals_;
+  std::vector<Behaviour*> startingNow_;
+  bool graveyardDirty_ = false;
   std::vector<QueuedCall> queuedCalls_;
   std::vector<EngineModule*> modules_;
   std::vector<std::string> sceneFiles_;
