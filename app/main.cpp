@@ -1,5 +1,7 @@
 // salvo: the game, and the same binary headless for tests and tools.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -44,6 +46,54 @@ std::vector<Watch> ResolveWatches(const std::vector<std::string>& texts) {
   return watches;
 }
 
+// Wall time of each frame's update and render. A scene's first frames pay for its load (the
+// load frame itself, first-frame hooks, buffers growing to size), so its first kWarmUpFrames
+// frames are not measured, the frame that loaded it counting as one. The samples are reserved
+// up front: a run without a frame limit measures only its first kUnlimitedRunFrames warm frames.
+class FrameCostMeter : public EngineModule {
+ public:
+  static constexpr int64_t kWarmUpFrames = 30;
+  static constexpr int64_t kUnlimitedRunFrames = 60 * 60 * 10;
+
+  FrameCostMeter(World& world, int64_t frameLimit) : world_(world) {
+    world_.AddModule(this);
+    samplesMs_.reserve(size_t(frameLimit > 0 ? frameLimit : kUnlimitedRunFrames));
+  }
+  ~FrameCostMeter() override { world_.RemoveModule(this); }
+  FrameCostMeter(const FrameCostMeter&) = delete;
+  FrameCostMeter& operator=(const FrameCostMeter&) = delete;
+
+  void SceneUnloaded() override { framesSinceLoad_ = 0; }
+
+  void FrameDone(std::chrono::steady_clock::duration cost) {
+    bool warm = ++framesSinceLoad_ > kWarmUpFrames;
+    if (warm && samplesMs_.size() < samplesMs_.capacity())
+      samplesMs_.push_back(std::chrono::duration<double, std::milli>(cost).count());
+  }
+
+  // Reorders the samples: call once, at the end.
+  nlohmann::json Report() {
+    nlohmann::json report = {{"measuredFrames", samplesMs_.size()},
+                             {"meanMs", nullptr},
+                             {"maxMs", nullptr},
+                             {"p95Ms", nullptr}};
+    if (samplesMs_.empty()) return report;
+    double total = 0.0;
+    for (double sample : samplesMs_) total += sample;
+    report["meanMs"] = total / double(samplesMs_.size());
+    report["maxMs"] = *std::max_element(samplesMs_.begin(), samplesMs_.end());
+    auto p95 = samplesMs_.begin() + std::ptrdiff_t(samplesMs_.size() * 95 / 100);
+    std::nth_element(samplesMs_.begin(), p95, samplesMs_.end());
+    report["p95Ms"] = *p95;
+    return report;
+  }
+
+ private:
+  World& world_;
+  int64_t framesSinceLoad_ = 0;
+  std::vector<double> samplesMs_;
+};
+
 nlohmann::json StoreContents(const Store& store) {
   nlohmann::json contents = nlohmann::json::object();
   for (const Store::Entry& entry : store.Entries()) {
@@ -63,9 +113,10 @@ nlohmann::json StoreContents(const Store& store) {
 }
 
 void WriteReport(const std::string& path, World& world, const Store& store,
-                 const std::vector<Watch>& watches, int64_t frames) {
+                 const std::vector<Watch>& watches, int64_t frames, FrameCostMeter& frameCost) {
   nlohmann::json report;
   report["frames"] = frames;
+  report["frameCost"] = frameCost.Report();
   report["gameClock"] = world.Time().gameTime;
   report["scene"] = world.ActiveSceneIndex();
   nlohmann::json log = nlohmann::json::array();
@@ -160,6 +211,7 @@ int main(int argc, char** argv) {
   AnimationSystem animation(world);
   world.AddModule(&animation);
   NavSystem navigation(world);
+  FrameCostMeter frameCost(world, options.frames);
 
   Platform platform(options, world);
   if (!platform.Ready()) Refuse(platform.Problem());
@@ -171,11 +223,15 @@ int main(int argc, char** argv) {
   while (!world.QuitRequested() && !platform.CloseRequested()) {
     if (options.frames > 0 && frames >= options.frames) break;
     script.Feed(world.Time().frameCount + 1, world, *platform.Input());
-    world.Frame(platform.FrameTime());
+    float frameTime = platform.FrameTime();
+    auto frameStart = std::chrono::steady_clock::now();
+    world.Frame(frameTime);
+    frameCost.FrameDone(std::chrono::steady_clock::now() - frameStart);
     ++frames;
     platform.AfterFrame(frames);
   }
 
-  if (!options.reportPath.empty()) WriteReport(options.reportPath, world, store, watches, frames);
+  if (!options.reportPath.empty())
+    WriteReport(options.reportPath, world, store, watches, frames, frameCost);
   return 0;
 }

@@ -1,0 +1,95 @@
+# Every level of the game map loads and runs: each is started straight from the command line and
+# runs 600 headless frames without an error line, staying on the map. One line per level gives
+# its frame cost and the wall time of the whole run (load and frames). Levels run one after
+# another so that their timings do not skew each other.
+#   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P map_levels.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
+scene_index(map.json map_scene)
+set(level_count 11)
+set(frames 600)
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+# now_us(<out>): microseconds since the epoch, read in one go so a second can't tick between.
+function(now_us out)
+  string(TIMESTAMP value "%s%f")
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+# ms_text(<json number> <out>): the number with two decimals, for the summary lines.
+function(ms_text value out)
+  string(REGEX MATCH "^([0-9]+)(\\.([0-9]*))?" unused "${value}")
+  string(SUBSTRING "${CMAKE_MATCH_3}00" 0 2 decimals)
+  set(${out} "${CMAKE_MATCH_1}.${decimals}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+set(slowest_mean 0)
+now_us(all_start)
+math(EXPR last_level "${level_count} - 1")
+foreach(level RANGE ${last_level})
+  set(report "${WORK_DIR}/level_${level}.json")
+  now_us(start)
+  execute_process(
+    COMMAND "${SALVO}" --headless --level ${level} --frames ${frames} --seed 3
+            --store "${WORK_DIR}/levels_store_${level}.db" --report "${report}"
+    RESULT_VARIABLE status ERROR_VARIABLE err)
+  now_us(end)
+  math(EXPR run_ms "(${end} - ${start}) / 1000")
+  if(NOT status EQUAL 0 OR NOT EXISTS "${report}")
+    string(STRIP "${err}" err)
+    string(APPEND failures "level ${level}: salvo exited with status ${status} ${err}\n")
+    message(STATUS "level ${level}: failed to run (${run_ms} ms)")
+    continue()
+  endif()
+
+  file(READ "${report}" text)
+  string(JSON ran GET "${text}" frames)
+  string(JSON scene GET "${text}" scene)
+  string(JSON errors GET "${text}" errors)
+  if(NOT ran EQUAL frames)
+    string(APPEND failures "level ${level}: ran ${ran} frames, not ${frames}\n")
+  endif()
+  if(NOT scene EQUAL map_scene)
+    string(APPEND failures "level ${level}: ended in scene ${scene}, not the map (${map_scene})\n")
+  endif()
+  if(NOT errors EQUAL 0)
+    string(APPEND failures "level ${level}: ${errors} error line(s):\n")
+    string(JSON lines LENGTH "${text}" log)
+    math(EXPR last_line "${lines} - 1")
+    foreach(i RANGE ${last_line})
+      string(JSON line_level GET "${text}" log ${i} level)
+      if(line_level STREQUAL "error")
+        string(JSON line GET "${text}" log ${i} text)
+        string(APPEND failures "  ${line}\n")
+      endif()
+    endforeach()
+  endif()
+
+  string(JSON measured GET "${text}" frameCost measuredFrames)
+  if(measured EQUAL 0)
+    message(STATUS "level ${level}: no warm frame measured, run ${run_ms} ms")
+    continue()
+  endif()
+  string(JSON mean GET "${text}" frameCost meanMs)
+  string(JSON max GET "${text}" frameCost maxMs)
+  ms_text(${mean} mean_text)
+  ms_text(${max} max_text)
+  message(STATUS "level ${level}: frame mean ${mean_text} ms, max ${max_text} ms "
+                 "over ${measured} frames; load and run ${run_ms} ms")
+  if(mean GREATER slowest_mean)
+    set(slowest_mean ${mean})
+    set(slowest_level ${level})
+  endif()
+endforeach()
+now_us(all_end)
+math(EXPR all_ms "(${all_end} - ${all_start}) / 1000")
+
+if(DEFINED slowest_level)
+  ms_text(${slowest_mean} slowest_text)
+  message(STATUS "map levels: ${level_count} levels in ${all_ms} ms; "
+                 "costliest frames in level ${slowest_level}, mean ${slowest_text} ms")
+endif()
+if(failures)
+  message(FATAL_ERROR "map levels:\n${failures}")
+endif()
