@@ -434,6 +434,8 @@ void ReloadCurrentLevelNew::Reflect(ClassBuilder<ReloadCurrentLevelNew>& c) {
 
 void TargetCeShi::Start() {
   Indicate = &Owner();
+  // End points inside shared templates cannot name the scene's player; find it by its name.
+  if (!Player) Player = World::Current().Find(ObjectNames::PlayerController);
 }
 
 void TargetCeShi::OnTriggerEnter(Collider& other) {

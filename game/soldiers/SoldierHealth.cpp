@@ -11,6 +11,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/soldiers/SoldierAI.h"
 #include "game/soldiers/SoldierCombat.h"
+#include "game/ui/ManagerScore.h"
 
 // --- SoldierHealth -----------------------------------------------------------------------
 
@@ -24,6 +25,7 @@ void SoldierHealth::Reflect(ClassBuilder<SoldierHealth>& c) {
       .Field<&SoldierHealth::animator>("animator")
       .Field<&SoldierHealth::gun>("gun")
       .Field<&SoldierHealth::deathPush>("deathPush")
+      .Field<&SoldierHealth::killScore>("killScore")
       .Operation<&SoldierHealth::Damage>("Damage")
       .Operation<&SoldierHealth::Die>("Die");
 }
@@ -88,6 +90,7 @@ void SoldierHealth::Die() {
   }
 
   if (LevelManager* level = LevelManager::m_instance.Get()) level->PlayerKilledAnEnemy();
+  if (ManagerScore* score = World::Current().FindFirst<ManagerScore>()) score->addScore(killScore);
   SetEnabled(false);
   PlayOneShotSoundAtTimeScale(dieSound, soldier.transform.Position(), 1.0f);
 }

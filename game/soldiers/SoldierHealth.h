@@ -29,6 +29,8 @@ class SoldierHealth : public Behaviour {
   Ref<SoldierGun> gun;
   // Speed given to the falling body, along the last hit.
   float deathPush = 2.5f;
+  // Points the kill pays into the in-level score, which buys ammunition and guns.
+  int killScore = 100;
 
   void Awake() override;
   // A hit of `amount` on a hit box (the multiplier already applied).

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import buildings as B  # noqa: E402
 import districts as D  # noqa: E402
 import markers as M  # noqa: E402
+import missions as MI  # noqa: E402
 import props as P  # noqa: E402
 import roads as R  # noqa: E402
 import terrain as T  # noqa: E402
@@ -300,6 +301,7 @@ def main():
     roots["WorldNature"] = nature_root
     spot_list = spots()
     roots["WorldMarkers"] = M.build(vehicle_models, spot_list)
+    roots.update(MI.build(grid))
     for name, root in list(roots.items()) + list(B.templates.items()) + list(M.templates.items()):
         write_asset("templates/%s.json" % name, root, compact_lists=(name != "WorldTerrain"))
     for name, recipe in textures().items():

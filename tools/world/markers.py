@@ -9,9 +9,13 @@ from worldlib import Model, obj, renderer, box_collider, compact, visual, write_
 GLOW, METAL, WOOD, CONCRETE = "world_glow", "world_metal", "world_wood", "world_concrete"
 BUY_LAYER = 9
 
-# What each station sells: the names and indices of the player's weapon list (WeaponRig).
-WEAPONS = {"Pistol": (1, 100, 12), "SMG": (2, 250, 30), "Shotgun": (3, 300, 8),
-           "Sniper": (4, 300, 5), "Rifle": (5, 400, 30), "LMG": (6, 500, 60)}
+# What each station sells: the names and indices of the player's weapon list (WeaponRig),
+# the gun's price and what 25 points of ammunition buy. Guns that reload by the magazine keep
+# their reserve in magazines, so theirs is sold by the magazine; the SMG's and the shotgun's
+# reserves count rounds.
+WEAPONS = {"Pistol": (1, 100, 2, "magazines"), "SMG": (2, 250, 60, "rounds"),
+           "Shotgun": (3, 300, 8, "shells"), "Sniper": (4, 300, 2, "magazines"),
+           "Rifle": (5, 400, 2, "magazines"), "LMG": (6, 500, 1, "belt")}
 
 markers = []  # (group, name, position, note)
 templates = {}
@@ -127,12 +131,14 @@ def build(vehicle_models, spots):
             ("BuyStation_Village", (-205, 0.05, -142), 250, "SMG"),
             ("BuyStation_Airfield", (-190, 0.035, 150), 270, "Sniper"),
             ("BuyStation_Docks", (136, 0.0, -296), 90, "Pistol"),
+            ("BuyStation_Highway", (-9, 0.03, -11), 270, "Pistol"),
             ("SentryStation_Base", (246, 0.02, 140), 180, None)]:
         if weapon:
-            index, price, amount = WEAPONS[weapon]
+            index, price, amount, unit = WEAPONS[weapon]
             info = {"class": "InfoBuyWeapon", "weaponName": weapon, "weaponIndex": index,
                     "weaponPrice": price, "ammoPrice": 25, "ammoAmount": amount}
-            text = "sells the %s (%d) and its ammunition (25 for %d)" % (weapon, price, amount)
+            text = "sells the %s (%d) and its ammunition (25 for %d %s)" % (
+                weapon, price, amount, unit)
         else:
             info = {"class": "InfoBuyWeapon", "weaponName": "Sentry gun", "special": True,
                     "weaponPrice": 500}

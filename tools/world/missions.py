@@ -1,0 +1,196 @@
+"""The campaign on the open map: where each of the eleven levels starts and who waits there.
+
+Two templates the game map instances:
+- MissionSpawns (root "Spawns"): one start point per level, Level0 .. Level10.
+- MissionEnemies (root "Enemies"): one inactive group per level, Level0 .. Level10, holding
+  its soldiers (guard posts or patrol routes), the cover points they fight from, the zombies
+  of the levels that have them, and the end points a level's own design needs.
+
+The soldier count of a group is the level's kill target (the map's level table): only
+soldiers count kills. Soldiers stand at ground height; end points stay clear of patrol
+routes, since anything that walks into one ends the level.
+"""
+import math
+
+import terrain as T
+from worldlib import obj
+
+# Level index -> design. Spawns: (x, z, yaw[, height]); the level places the player there but
+# keeps the player's own facing (north), so targets lie north of their start where the map
+# allows. Soldiers: (x, z, yaw[, height]) guards, or ("route", [(x, z), ...]) patrols (the
+# soldier starts at the first point). Covers: (x, z, yaw, peek side). Heights default to the
+# ground's.
+LEVELS = [
+    {   # 0: the checkpoint across the main street; the way back south is the end point.
+        "spawn": (0, -150, 0),
+        "soldiers": [(-11, -61.5, 180), (11, -61.5, 180), ("route", [(-4, -76), (5, -76)])],
+        "covers": [(-9, -57.6, 180, 1), (9, -57.6, 180, -1), (-13.8, -55.4, 180, 1),
+                   (15.3, -54.6, 180, -1), (13, -67.4, 180, 1), (-16, -66.6, 180, -1)],
+    },
+    {   # 1: the city's south streets, from the highway to the park; pistol magazines are sold
+        # at the highway, out of the soldiers' sight.
+        "spawn": (4, -12, 0),
+        "soldiers": [(9, 48, 200), (-12, 44, 160),
+                     ("route", [(18, 54), (36, 54), (36, 71), (18, 71)]), (0, 72, 180),
+                     ("route", [(-22, 58), (-22, 81)])],
+        "covers": [(2.6, 61.4, 180, 1), (-3.5, 47, 180, -1), (14, 46, 180, 1),
+                   (27.5, 67, 180, -1), (-17, 56, 150, 1), (8, 76, 180, -1)],
+    },
+    {   # 2: a convoy stopped on the highway west, seen from the plateau's edge; the rally
+        # point is up the village road.
+        "spawn": (-125, -62, 0),
+        "soldiers": [(-114, -7, 100), (-127, 4, 100), ("route", [(-134, 9), (-106, 9)]),
+                     (-104, -11, 110), (-139, -9, 80),
+                     ("route", [(-120, -11), (-132, -11), (-140, -11)])],
+        "covers": [(-116.5, -5.5, 90, 1), (-123.5, -0.5, 90, -1), (-110, 3, 110, 1),
+                   (-136, -3, 100, -1)],
+        "end": ("RallyPoint", (-180, -76)),
+    },
+    {   # 3: the hill outpost, dug in behind a ring of sandbags, approached across the plateau.
+        "spawn": (-100, -145, 0),
+        "soldiers": "outpost",
+        "covers": "outpost",
+    },
+    {   # 4: the airfield's apron, guarding the transport helicopter.
+        "spawn": (-250, 18, 0),
+        "soldiers": [(-222, 128, 180), (-206, 146, 160), (-228, 150, 200),
+                     ("route", [(-236, 118), (-196, 118), (-196, 158)]), (-266, 110, 140),
+                     ("route", [(-256, 88), (-256, 128)])],
+        "covers": [(-262, 100, 180, 1), (-240, 185, 180, -1), (-204, 185, 180, 1)],
+    },
+    {   # 5: the docks on the lake, reached by the dirt road from the arena.
+        "spawn": (5, -195, 78),
+        "soldiers": [(140, -281, 250), (128, -292, 270), (158, -283, 270, 0.55),
+                     ("route", [(118, -270), (142, -270)]), (150, -300, 300),
+                     ("route", [(132, -300), (132, -310), (120, -310)])],
+        "covers": [(122, -276, 250, 1), (136, -292, 270, -1)],
+    },
+    {   # 6: a drop over the village; zombies roam its fields.
+        "spawn": (-220, -100, 180, 120),
+        "soldiers": [(-220, -142, 180), (-232, -155, 120), (-208, -158, 240),
+                     ("route", [(-220, -124), (-196, -136), (-200, -168)]), (-221, -114, 0),
+                     (-164, -164, 270), ("route", [(-244, -140), (-244, -170)])],
+        "covers": [(-222.5, -150, 180, 1), (-217.5, -150, 180, -1)],
+        "zombies": [(-180, -120), (-186, -190), (-250, -120), (-258, -186)],
+    },
+    {   # 7: a drop over the airfield's hangars.
+        "spawn": (-240, 150, 0, 120),
+        "soldiers": [(-240, 182, 180), (-204, 182, 180), (-222, 190, 180),
+                     ("route", [(-258, 176), (-186, 176)]), (-286, 200, 90),
+                     ("route", [(-300, 170), (-300, 240)]), (-190, 214, 270),
+                     (-262, 222, 90)],
+        "covers": [(-255, 186, 180, 1), (-189, 186, 180, -1)],
+    },
+    {   # 8: a drop onto the city's north side.
+        "spawn": (0, 100, 0, 120),
+        "soldiers": [(-4, 120, 180), (4, 134, 180), (-20, 145, 180), (20, 145, 180),
+                     ("route", [(-40, 145), (40, 145)]), (-55, 120, 90), (55, 118, 270),
+                     ("route", [(-8, 152), (-8, 166), (8, 166)]), (36, 108, 200)],
+        "covers": [(-7, 126, 180, 1), (7, 140, 180, -1)],
+    },
+    {   # 9: out of the arena and down the docks road, fighting raiders to the drop zone.
+        "spawn": (0, -245, 0),
+        "soldiers": [(30, -190, 250), (48, -196, 270), ("route", [(60, -198), (86, -210)]),
+                     (96, -224, 220), (108, -240, 230), (120, -255, 220)],
+        "covers": [(44, -192, 250, 1), (100, -230, 220, -1)],
+        "zombies": [(14, -252), (-14, -252), (14, -272), (-14, -272), (24, -262), (-24, -262)],
+        "end": ("DropZone", (140, -276)),
+    },
+    {   # 10: the final strike on the fenced base.
+        "spawn": (260, 30, 0),
+        "soldiers": [(254, 112, 180), (266, 112, 180), ("route", [(240, 124), (280, 124)]),
+                     (232, 140, 180), (244, 160, 200), (225, 196, 180), (255, 196, 180),
+                     (285, 196, 180), ("route", [(300, 130), (300, 200)]), (212, 178, 120)],
+        "covers": [(256, 118, 180, 1), (264, 118, 180, -1), (232, 146, 180, 1)],
+    },
+]
+
+EYE = 1.1  # the player object's height above the ground it starts on
+
+
+def _outpost():
+    ox, oy, oz = -110.0, 16.0, -86.0
+    soldiers, covers = [], []
+    for i in range(8):
+        a = i * math.pi / 4 + 0.3
+        if i == 4:  # the ring's gap, where the track comes up
+            continue
+        facing = math.degrees(a)
+        soldiers.append((ox + math.sin(a) * 7.5, oz + math.cos(a) * 7.5, facing))
+        covers.append((ox + math.sin(a) * 8.6, oz + math.cos(a) * 8.6, facing, 1 if i % 2 else -1))
+    soldiers.append(("route", [(ox + 4, oz - 8), (ox - 4, oz - 8)]))
+    return soldiers, covers
+
+
+def _ground(grid, x, z):
+    return round(T.sample(grid, x, z), 2)
+
+
+def _check(grid, x, z, what):
+    """Warns of a start point or post on steep ground or under water: a sign it was misplaced."""
+    slope, y = T.slope_degrees(grid, x, z), T.sample(grid, x, z)
+    if slope > 20.0 or y < T.WATER_Y + 0.3:
+        print("missions: %s at (%g, %g) stands on %.0f degrees of slope, %.1f m high" % (
+            what, x, z, slope, y))
+
+
+def _spawns(grid):
+    children = []
+    for i, level in enumerate(LEVELS):
+        x, z, yaw = level["spawn"][:3]
+        _check(grid, x, z, "the start of level %d" % i)
+        y = level["spawn"][3] if len(level["spawn"]) > 3 else _ground(grid, x, z) + EYE
+        children.append(obj("Level%d" % i, position=(x, y, z), rotation=(0, yaw, 0)))
+    return obj("Spawns", children=children)
+
+
+def _group(grid, index, level):
+    soldiers, covers = level["soldiers"], level["covers"]
+    if soldiers == "outpost":
+        soldiers, covers = _outpost()
+    path = "Level%d" % index
+    children = []
+    for n, post in enumerate(soldiers, 1):
+        name = "Soldier%d" % n
+        if post[0] == "route":
+            points = post[1]
+            route = obj("Route%d" % n, children=[
+                obj("P%d" % k, position=(x, _ground(grid, x, z), z))
+                for k, (x, z) in enumerate(points)])
+            children.append(route)
+            (x, z), (nx, nz) = points[0], points[1]
+            yaw = math.degrees(math.atan2(nx - x, nz - z))
+            behaviours = [{"class": "SoldierAI", "patrolPoints": [
+                "%s/Route%d/P%d" % (path, n, k) for k in range(len(points))]}]
+        else:
+            x, z, yaw = post[:3]
+            behaviours = None
+        y = post[3] if len(post) > 3 else _ground(grid, x, z)
+        if len(post) <= 3:
+            _check(grid, x, z, "%s/%s" % (path, name))
+        children.append(obj(name, template="Soldier", position=(x, y, z),
+                            rotation=(0, yaw, 0), behaviours=behaviours))
+    for n, (x, z, yaw, side) in enumerate(covers, 1):
+        children.append(obj("Cover%d" % n, position=(x, _ground(grid, x, z), z),
+                            rotation=(0, yaw, 0),
+                            behaviours=[{"class": "CoverPoint", "peekSide": side}]))
+    for n, (x, z) in enumerate(level.get("zombies", []), 1):
+        children.append(obj("Zombie%d" % n, template="Zombie",
+                            position=(x, _ground(grid, x, z) + 0.925, z),
+                            rotation=(0, (n * 137) % 360, 0)))
+    if "end" in level:
+        name, (x, z) = level["end"]
+        children.append(obj(name, template="WorldEndPoint",
+                            position=(x, _ground(grid, x, z) + 0.05, z)))
+    return obj(path, active=False, children=children)
+
+
+def soldier_counts():
+    """Soldiers per level, in level order: the kill targets the level table must match."""
+    return [len(_outpost()[0]) if level["soldiers"] == "outpost" else len(level["soldiers"])
+            for level in LEVELS]
+
+
+def build(grid):
+    enemies = obj("Enemies", children=[_group(grid, i, level) for i, level in enumerate(LEVELS)])
+    return {"MissionSpawns": _spawns(grid), "MissionEnemies": enemies}
