@@ -8,6 +8,7 @@
 #include "game/player/HealthControllerPlayer.h"
 #include "game/player/Ladders.h"
 #include "game/player/Parachute.h"
+#include "game/player/Parkour.h"
 #include "game/player/PlayerController.h"
 #include "game/player/ViewControl.h"
 #include "game/player/ViewMotion.h"
@@ -22,6 +23,7 @@ void RegisterGamePlayerClasses() {
   RegisterEnum<RotationAxes2>("RotationAxes2", {{"MouseX", 0}, {"MouseY", 1}, {"MouseXandY", 2}});
   RegisterClass<AnimationsCamera>("AnimationsCamera");
   RegisterClass<LadderEntity>("LadderEntity");
+  RegisterClass<ParkourConfigNew>("ParkourConfigNew");
   RegisterClass<LadderUse>("LadderUse");
   RegisterClass<PlayerController>("PlayerController");
   RegisterClass<ParachuteScriptNew>("ParachuteScriptNew");

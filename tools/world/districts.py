@@ -6,7 +6,7 @@ import random
 
 import buildings as B
 import props as P
-from worldlib import Model, Colliders, obj, renderer, box_collider, compact, visual, yaw_point
+from worldlib import Model, Colliders, obj, renderer, box_collider, compact, visual, yaw_point, v3
 
 CONCRETE, WOOD, METAL, DIRT, ASPHALT = ("world_concrete", "world_wood", "world_metal",
                                         "world_dirt", "world_asphalt")
@@ -508,6 +508,18 @@ ARENA = (0.0, 0.0, -260.0)
 ARENA_RADIUS = 42.0
 
 
+PARKOUR_LAYER = 10
+
+
+def parkour_mark(kind_name, vault):
+    """The marked volume over a prop: a vault lands past it, a climb ends standing on top."""
+    size, centre = P.KINDS[kind_name][3], P.KINDS[kind_name][4]
+    end = (0.0, 0.0, min(size[0], size[2]) + 1.4) if vault else (0.0, size[1] + 0.1, 1.0)
+    return obj("ParkourMark", layer=PARKOUR_LAYER, static=True, behaviours=[
+        box_collider(size, centre, True),
+        {"class": "ParkourConfigNew", "endPosition": v3(*end), "climbOver": vault}])
+
+
 def arena():
     ax, _, az = ARENA
     FLAT.append(("circle", (ax, az, 80)))
@@ -598,7 +610,10 @@ def arena():
     for dx, dz, yaw, kind, role in cover:
         counts[role] = counts.get(role, 0) + 1
         props.append(P.place(kind, "%s_%d" % (role, counts[role]), (ax + dx, 0.04, az + dz), yaw))
+        if role in ("Vault", "Climb"):
+            props[-1]["children"] = [parkour_mark(kind, role == "Vault")]
     props.append(P.place("container_green", "Climb_3", (ax - 26, 2.64, az), 90))
+    props[-1]["children"] = [parkour_mark("container_green", False)]
     for i, angle in enumerate((45, 135, 225, 315)):
         a = math.radians(angle)
         props.append(P.place("floodlight", "Floodlight%d" % i,
@@ -608,7 +623,7 @@ def arena():
     place_note("Arena", "Centre", ARENA, "ring wall r 42 m, 5 m high, gates N E S W; platform "
                "3.2 m with a ladder on its south side")
     place_note("Arena", "Cover", ARENA, "objects named Vault_* (low) and Climb_* (containers) "
-               "are the parkour obstacles")
+               "carry a ParkourMark volume (layer 10) with ParkourConfigNew")
     return obj("WorldArena", static=True, children=compact(children))
 
 

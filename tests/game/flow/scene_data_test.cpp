@@ -157,8 +157,13 @@ TEST_F(SceneDataTest, TheMapHoldsElevenPlayableLevels) {
     int soldiers = 0;
     for (const Transform* child : level.EnemyObj->transform.Children())
       soldiers += child->Owner().GetBehaviour<SoldierHealth>() != nullptr;
-    EXPECT_GE(soldiers, level.EnemyKills) << "level " << i;
+    // Only soldiers count kills: a group sized to its target leaves no kill over or short.
+    EXPECT_EQ(soldiers, level.EnemyKills) << "level " << i;
     EXPECT_GT(level.EnemyKills, 0) << "level " << i;
+    // Levels 2 and 9 complete nothing at their kill target: their groups bring an end point.
+    std::vector<TargetCeShi*> endPoints;
+    level.EnemyObj->GetBehavioursInChildren(endPoints, /*includeInactive=*/true);
+    EXPECT_EQ(!endPoints.empty(), i == 2 || i == 9) << "level " << i;
     if (level.FlyAnimation) {
       SceneObject* path = world.Find(manager->movPath);
       ASSERT_NE(path, nullptr) << manager->movPath;
