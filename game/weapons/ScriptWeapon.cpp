@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Vocabulary.h"
 #include "game/player/PlayerController.h"
+#include "game/soldiers/SoldierSenses.h"
 #include "game/weapons/WeaponPose.h"
 #include "game/weapons/WeaponScriptAnimations.h"
 #include "game/weapons/WeaponsPlayer.h"
@@ -348,6 +349,9 @@ void ScriptWeapon::FireOneShot() {
     if (!setUp_.empty()) SendMessageUpwards(shot, Msg::SetUp, setUp_);
   }
   if (typeOfAmmo != AmmoTypeGun::Shotgun) --bulletsLeft;
+  // One report a frame, however many pellets left the barrel.
+  if (m_LastFrameShot != int(Time::FrameCount()))
+    SoldierSenses::ReportNoise(GetTransform().Position(), shotHearingRadius);
   m_LastFrameShot = int(Time::FrameCount());
   if (WeaponScriptAnimations* animations = weaponAnimationScript.Get()) {
     if (typeOfFireMode == FireModeGun::Auto)
@@ -636,6 +640,7 @@ void ScriptWeapon::Reflect(ClassBuilder<ScriptWeapon>& c) {
       .Field<&ScriptWeapon::burstTime>("burstTime")
       .Field<&ScriptWeapon::SGpelletsPerShot>("SGpelletsPerShot")
       .Field<&ScriptWeapon::damage>("damage")
+      .Field<&ScriptWeapon::shotHearingRadius>("shotHearingRadius")
       .Field<&ScriptWeapon::force>("force")
       .Field<&ScriptWeapon::bulletSpeed>("bulletSpeed")
       .Field<&ScriptWeapon::maxPenetration>("maxPenetration")

@@ -58,6 +58,7 @@ class ScriptWeapon : public Behaviour {
   Ref<SceneObject> bulletPosition;  // the muzzle point
   float spread = 0.0f;
   float baseSpread = 0.01f;
+  float shotHearingRadius = 60.0f;  // soldiers this close hear each shot and come to look
   float hipMaxSpread = 0.2f;
   float aimMaxSpread = 0.05f;
   float spreadIncrease = 0.3f;

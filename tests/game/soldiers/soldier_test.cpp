@@ -9,6 +9,7 @@
 #include "game/soldiers/SoldierCombat.h"
 #include "game/soldiers/SoldierHealth.h"
 #include "game/soldiers/SoldierSenses.h"
+#include "game/ui/ManagerScore.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ class SoldierTest : public EnemyWorldTest {
 TEST_F(SoldierTest, KilledTwiceInOneFrameCountsOneKillInTheLevelsOrder) {
   FloorWithNavMesh();
   LevelManager& level = Level(5);
+  auto* score = world.CreateObject("ScoreManager").AddBehaviour<ManagerScore>();
   SoldierAI& soldier = Soldier(Vec3(0.0f));
   SceneObject& marker = world.CreateObject("OffScreenMarker");
   auto* indicator = marker.AddBehaviour<TargetIndicator>();
@@ -63,6 +65,8 @@ TEST_F(SoldierTest, KilledTwiceInOneFrameCountsOneKillInTheLevelsOrder) {
   SendMessageUpwards(*Bone(soldier.Owner(), "SpineHit"), Msg::Damage, 500, Receiver::NotRequired);
   soldier.Owner().GetBehaviour<SoldierHealth>()->Die();
   EXPECT_EQ(level.m_EnemiesKilled, 1);
+  EXPECT_EQ(score->finalScore, float(soldier.Owner().GetBehaviour<SoldierHealth>()->killScore))
+      << "the kill pays once";
   EXPECT_EQ(indicator->Count(), 0);
   EXPECT_FALSE(soldier.Owner().GetBehaviour<SoldierHealth>()->IsEnabled());
   EXPECT_FALSE(soldier.IsEnabled());
