@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -94,6 +95,15 @@ class FrameCostMeter : public EngineModule {
   std::vector<double> samplesMs_;
 };
 
+// The main camera's view: what the script's look lines steer and the report's "view".
+bool MainCameraView(ScriptedInput::View& view) {
+  const Camera* camera = Camera::Main();
+  if (!camera) return false;
+  view.eye = camera->GetTransform().Position();
+  view.forward = camera->GetTransform().Forward();
+  return true;
+}
+
 nlohmann::json StoreContents(const Store& store) {
   nlohmann::json contents = nlohmann::json::object();
   for (const Store::Entry& entry : store.Entries()) {
@@ -134,6 +144,12 @@ void WriteReport(const std::string& path, World& world, const Store& store,
                   : nlohmann::json(nullptr);
   }
   report["watched"] = watched;
+  ScriptedInput::View view;
+  report["view"] = MainCameraView(view)
+                       ? nlohmann::json{{"eye", {view.eye.x, view.eye.y, view.eye.z}},
+                                        {"yaw", view.Yaw()},
+                                        {"pitch", view.Pitch()}}
+                       : nlohmann::json(nullptr);
   std::ofstream out(path);
   if (!out) Refuse("--report: can't write " + path);
   // Replace rather than throw on bytes that are not UTF-8: the report must always be written.
@@ -197,6 +213,7 @@ int main(int argc, char** argv) {
            std::to_string(world.SceneCount() - 1));
 
   ScriptedInput script;
+  script.SetViewSource(MainCameraView);
   if (!options.inputScript.empty()) {
     std::string error = script.Load(options.inputScript);
     if (!error.empty()) Refuse(error);

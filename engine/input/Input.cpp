@@ -1,10 +1,12 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace {
@@ -219,6 +221,42 @@ Vec2 MousePosition() {
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+const Name kMouseX("Mouse X");
+const Name kMouseY("Mouse Y");
+
+// A look steers by half the remaining angle a frame at the rate it has measured: the view
+// settles without swinging past it even when the rate is off by up to twice.
+constexpr float kLookGain = 0.5f;
+// Degrees a full axis turns the view in a frame. Until measured, a look takes the view to be
+// as fast as any, so its first step falls short rather than past. A view held at its limit or
+// a paused game turns (nearly) not at all: that is no measurement.
+constexpr float kMinDegreesPerUnit = 0.1f;
+constexpr float kMaxDegreesPerUnit = 100.0f;
+// A step meant to turn the view less than this is lost in the view's own shake.
+constexpr float kMinTurnToMeasure = 0.1f;
+
+// A word that starts like a number is meant as one.
+bool LooksNumeric(const std::string& word) {
+  return !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' ||
+                           word[0] == '+' || word[0] == '.');
+}
+
+bool ParseNumber(const std::string& word, float& value) {
+  char* end = nullptr;
+  value = std::strtof(word.c_str(), &end);
+  return !word.empty() && *end == '\0' && std::isfinite(value);
+}
+}  // namespace
+
+float ScriptedInput::View::Yaw() const {
+  return std::atan2(forward.x, forward.z) * Math::kRad2Deg;
+}
+
+float ScriptedInput::View::Pitch() const {
+  return std::atan2(forward.y, std::hypot(forward.x, forward.z)) * Math::kRad2Deg;
+}
+
 std::string ScriptedInput::Load(const std::string& path) {
   std::ifstream in(path);
   if (!in) return path + ": can't be read";
@@ -249,7 +287,7 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
       return fileName + ":" + std::to_string(lineNumber) + ": " + what;
     };
     if (event.frame < 0) return fail("frame numbers start at 0");
-    if (!(words >> verb)) return fail("expected down, up, tap, axis, call, click or quit");
+    if (!(words >> verb)) return fail("expected down, up, tap, axis, call, click, look or quit");
     // Names may hold spaces ("Mouse X", "Select Next Weapon"): the rest of the line is the name.
     auto restOfLine = [&]() {
       std::string rest;
@@ -268,10 +306,8 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
       size_t split = rest.find_last_of(' ');
       if (split == std::string::npos) return fail("expected: axis <Name> <value>");
       event.name = rest.substr(0, split);
-      char* end = nullptr;
       std::string number = rest.substr(split + 1);
-      event.value = std::strtof(number.c_str(), &end);
-      if (*end != '\0' || number.empty()) return fail("\"" + number + "\" is not a number");
+      if (!ParseNumber(number, event.value)) return fail("\"" + number + "\" is not a number");
     } else if (verb == "call") {
       event.kind = Kind::Call;
       if (!(words >> event.name >> event.operation))
@@ -281,6 +317,26 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
       event.kind = Kind::Click;
       event.name = restOfLine();
       if (event.name.empty()) return fail("expected: click <object/path>");
+    } else if (verb == "look") {
+      // "off", "x y z", or an object path (names may hold spaces) with "dx dy dz" after it:
+      // the words at the end that start like numbers are the numbers.
+      std::vector<std::string> parts;
+      std::istringstream rest(restOfLine());
+      for (std::string part; rest >> part;) parts.push_back(part);
+      if (parts.empty()) return fail("expected: look <object/path> [dx dy dz], <x> <y> <z> or off");
+      if (parts.size() == 1 && parts[0] == "off") {
+        event.kind = Kind::LookOff;
+      } else {
+        event.kind = Kind::Look;
+        size_t numbers = 0;
+        while (numbers < parts.size() && LooksNumeric(parts[parts.size() - 1 - numbers])) ++numbers;
+        if (numbers != 0 && numbers != 3) return fail("a look's point or offset is three numbers");
+        size_t pathWords = parts.size() - numbers;
+        for (size_t i = 0; i < numbers; ++i)
+          if (!ParseNumber(parts[pathWords + i], event.point[int(i)]))
+            return fail("\"" + parts[pathWords + i] + "\" is not a number");
+        for (size_t i = 0; i < pathWords; ++i) event.name += (i ? " " : "") + parts[i];
+      }
     } else if (verb == "quit") {
       event.kind = Kind::Quit;
     } else {
@@ -325,9 +381,70 @@ void ScriptedInput::Feed(int64_t frame, World& world, InputSystem& input) {
       case Kind::Click:
         world.QueueCall(event.name, kPress);
         break;
+      case Kind::Look:
+        StartLook(event, world, input);
+        break;
+      case Kind::LookOff:
+        StopLook(input);
+        break;
       case Kind::Quit:
         world.Quit();
         break;
     }
   }
+  if (look_.on) SteerLook(input);
+}
+
+void ScriptedInput::StartLook(const Event& event, World& world, InputSystem& input) {
+  look_.on = true;
+  look_.path = event.name;
+  look_.point = event.point;
+  look_.target = event.name.empty() ? nullptr : world.Find(event.name);
+  if (!event.name.empty() && !look_.target) LoseLookTarget(input);
+}
+
+void ScriptedInput::StopLook(InputSystem& input) {
+  look_ = Look{};  // the next look measures the view afresh: the game may have changed it
+  input.SetAxisValue(kMouseX, 0.0f);
+  input.SetAxisValue(kMouseY, 0.0f);
+}
+
+void ScriptedInput::LoseLookTarget(InputSystem& input) {
+  Log::Warning("scripted look: " + look_.path + " is not an active object; the look stops");
+  StopLook(input);
+}
+
+void ScriptedInput::SteerLook(InputSystem& input) {
+  Vec3 target = look_.point;
+  if (!look_.path.empty()) {
+    SceneObject* object = look_.target.Get();
+    if (!object || object->IsDestroyed() || !object->ActiveInHierarchy())
+      return LoseLookTarget(input);
+    target += object->transform.Position();
+  }
+  View view;
+  if (!viewSource_ || !viewSource_(view)) {
+    look_.measuring = false;
+    input.SetAxisValue(kMouseX, 0.0f);
+    input.SetAxisValue(kMouseY, 0.0f);
+    return;
+  }
+  const View wanted{view.eye, target - view.eye};
+  SteerAxis(look_.yaw, view.Yaw(), wanted.Yaw(), look_.measuring);
+  SteerAxis(look_.pitch, view.Pitch(), wanted.Pitch(), look_.measuring);
+  look_.measuring = true;
+  input.SetAxisValue(kMouseX, look_.yaw.command);
+  input.SetAxisValue(kMouseY, look_.pitch.command);
+}
+
+void ScriptedInput::SteerAxis(LookAxis& axis, float angle, float wanted, bool measuring) {
+  float rate = axis.degreesPerUnit > 0.0f ? axis.degreesPerUnit : kMaxDegreesPerUnit;
+  if (measuring && std::abs(axis.command) * rate >= kMinTurnToMeasure) {
+    float measured = Math::DeltaAngle(axis.lastAngle, angle) / axis.command;
+    if (measured >= kMinDegreesPerUnit && measured <= kMaxDegreesPerUnit)
+      rate = axis.degreesPerUnit =
+          axis.degreesPerUnit > 0.0f ? 0.5f * (axis.degreesPerUnit + measured) : measured;
+  }
+  axis.command = Math::Clamp(kLookGain * Math::DeltaAngle(angle, wanted) / rate, -1.0f, 1.0f);
+  axis.lastAngle = angle;
 }

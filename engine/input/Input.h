@@ -2,6 +2,7 @@
 // Named input: virtual buttons ("Fire1", "Jump"), keys ("E", "Space", "Mouse0") and axes
 // ("Horizontal", "Mouse X"). Devices, the on-screen touch layer and scripted input all feed
 // the same names; game code only reads them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,19 +103,36 @@ Vec2 MousePosition();
 //   <frame> axis <Name> <value>
 //   <frame> call <ObjectName> <Operation> [argument]
 //   <frame> click <object/path>
+//   <frame> look <object/path> [dx dy dz]   (the object's position plus an offset in metres)
+//   <frame> look <x> <y> <z>
+//   <frame> look off
 //   <frame> quit
 // Frame N is the frame during which Time::FrameCount() is N (the first frame is 1).
+// A look turns the view toward its target every frame through Mouse X and Mouse Y, as a hand
+// on the mouse would, until "look off" (the axes then rest at 0) or until its object is gone.
 class ScriptedInput {
  public:
+  // Where the view is and which way it looks, in the world.
+  struct View {
+    Vec3 eye{0.0f};
+    Vec3 forward{0.0f, 0.0f, 1.0f};
+    float Yaw() const;    // degrees, positive to the right of +Z
+    float Pitch() const;  // degrees, positive up
+  };
+  // Named input knows no cameras: the executable says where the view is (false: no view now).
+  using ViewSource = std::function<bool(View& view)>;
+  void SetViewSource(ViewSource source) { viewSource_ = std::move(source); }
+
   // Empty string on success, otherwise "<file>:<line>: <what is wrong>".
   std::string Load(const std::string& path);
   std::string Parse(const std::string& text, const std::string& fileName);
-  // Applies the events of `frame` (and any earlier ones not yet applied). Call before the frame.
+  // Applies the events of `frame` (and any earlier ones not yet applied), then steers a look
+  // in progress. Call before the frame.
   void Feed(int64_t frame, World& world, InputSystem& input);
   bool Finished() const { return next_ >= events_.size() && pendingUps_.empty(); }
 
  private:
-  enum class Kind { Down, Up, Tap, Axis, Call, Click, Quit };
+  enum class Kind { Down, Up, Tap, Axis, Call, Click, Look, LookOff, Quit };
   struct Event {
     int64_t frame;
     Kind kind;
@@ -122,8 +140,33 @@ class ScriptedInput {
     std::string operation;
     std::string argument;
     float value = 0.0f;
+    Vec3 point{0.0f};  // a look's fixed point, or its offset from the named object
   };
+  // How one look axis turns the view: the controller measures it as it goes, since the game
+  // scales the look by its sensitivity, the field of view and the stance.
+  struct LookAxis {
+    float degreesPerUnit = 0.0f;  // 0 until measured
+    float command = 0.0f;         // the axis value given last frame
+    float lastAngle = 0.0f;       // the view's angle when it was given
+  };
+  struct Look {
+    bool on = false;
+    bool measuring = false;  // last frame's angles and commands are this view's
+    Ref<SceneObject> target;
+    std::string path;  // of the target; empty for a fixed point
+    Vec3 point{0.0f};
+    LookAxis yaw;
+    LookAxis pitch;
+  };
+  void StartLook(const Event& event, World& world, InputSystem& input);
+  void StopLook(InputSystem& input);
+  void LoseLookTarget(InputSystem& input);
+  void SteerLook(InputSystem& input);
+  static void SteerAxis(LookAxis& axis, float angle, float wanted, bool measuring);
+
   std::vector<Event> events_;
   std::vector<std::pair<int64_t, Name>> pendingUps_;  // taps release on the next frame
   size_t next_ = 0;
+  ViewSource viewSource_;
+  Look look_;
 };
