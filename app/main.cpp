@@ -17,6 +17,7 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -144,6 +145,15 @@ void WriteReport(const std::string& path, World& world, const Store& store,
                   : nlohmann::json(nullptr);
   }
   report["watched"] = watched;
+  // What the last frame drew (headless runs draw nothing and report none).
+  if (const RenderSystem* render = RenderSystem::Current()) {
+    const RenderStats& drawn = render->Stats();
+    report["render"] = {{"drawCalls", drawn.drawCalls},
+                        {"shadowDrawCalls", drawn.shadowDrawCalls},
+                        {"triangles", drawn.triangles},
+                        {"visibleRenderers", drawn.visibleRenderers},
+                        {"cameras", drawn.cameras}};
+  }
   ScriptedInput::View view;
   report["view"] = MainCameraView(view)
                        ? nlohmann::json{{"eye", {view.eye.x, view.eye.y, view.eye.z}},

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kMaxPointLights = 8;
+constexpr int kSoftwareQuality = 2;  // "Simple": the sun's shadows out to 40 m
 
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -448,8 +449,19 @@ bool GlBackend::Open(const WindowOptions& options, std::string& problem) {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   ScreenState::SetActual(w, h, options.fullScreen);
-  Log::Info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
-            ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  Log::Info("Renderer: " + renderer + ", OpenGL " +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  // A software rasteriser draws every shadow caster a second time on the processor: keep the
+  // shadows, but near and on a smaller map, so the game stays playable without a GPU.
+  bool software = renderer.find("llvmpipe") != std::string::npos ||
+                  renderer.find("softpipe") != std::string::npos ||
+                  renderer.find("SwiftShader") != std::string::npos;
+  if (software && QualitySettings::Level() > kSoftwareQuality) {
+    QualitySettings::SetLevel(kSoftwareQuality);
+    Log::Info("Software renderer: quality " + QualitySettings::Names()[kSoftwareQuality] +
+              " (shadows to " + std::to_string(int(QualitySettings::ShadowDistance())) + " m)");
+  }
   return true;
 }
 

@@ -63,7 +63,7 @@ inline constexpr const char* HUDManager = "HUDManager";
 namespace Layers {
 inline constexpr int kDefault = 0;
 inline constexpr int kIgnoreRaycast = 2;
-inline constexpr int kParkour = 10;  // the marked volumes of climbable and vaultable obstacles
+inline constexpr int kParkour = 11;  // the marked volumes of climbable and vaultable obstacles
 }  // namespace Layers
 
 // The kind of surface a bullet struck: chooses its mark and its sound.

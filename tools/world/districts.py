@@ -508,7 +508,7 @@ ARENA = (0.0, 0.0, -260.0)
 ARENA_RADIUS = 42.0
 
 
-PARKOUR_LAYER = 10
+PARKOUR_LAYER = 11
 
 
 def parkour_mark(kind_name, vault):
@@ -623,7 +623,7 @@ def arena():
     place_note("Arena", "Centre", ARENA, "ring wall r 42 m, 5 m high, gates N E S W; platform "
                "3.2 m with a ladder on its south side")
     place_note("Arena", "Cover", ARENA, "objects named Vault_* (low) and Climb_* (containers) "
-               "carry a ParkourMark volume (layer 10) with ParkourConfigNew")
+               "carry a ParkourMark volume (layer 11) with ParkourConfigNew")
     return obj("WorldArena", static=True, children=compact(children))
 
 
