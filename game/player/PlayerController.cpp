@@ -207,30 +207,25 @@ void PlayerController::ChangeStance() {
 
 void PlayerController::FitCapsuleAndEyes(float deltaTime) {
   if (!cameraGO) return;
+  float capsuleHeight = 2.0f;
+  float eyeHeight = normalHeight;
+  if (state == kProne) {
+    capsuleHeight = 1.0f;
+    eyeHeight = proneHeight;
+  } else if (state == kCrouched) {
+    capsuleHeight = 1.4f;
+    eyeHeight = crouchHeight;
+  }
+  if (CharacterController* mover = controller.Get()) {
+    mover->height = capsuleHeight;
+    // The feet stay where they are: the capsule shrinks from the top.
+    mover->center = Vec3(0.0f, (capsuleHeight - 2.0f) * 0.5f, 0.0f);
+  }
+  // The eyes ease towards the stance's height and then rest on it exactly, from above or below
+  // and whatever the frame time; stepping past it would bounce them every frame.
   Transform& eyes = cameraGO->transform;
   Vec3 local = eyes.LocalPosition();
-  const float step = deltaTime * crouchProneSpeed;
-  CharacterController* mover = controller.Get();
-  if (state == kProne) {
-    if (mover) {
-      mover->height = 1.0f;
-      mover->center = Vec3(0.0f, -0.5f, 0.0f);
-    }
-    local.y = local.y < proneHeight ? proneHeight : local.y - step;
-  } else if (state == kCrouched) {
-    if (mover) {
-      mover->height = 1.4f;
-      mover->center = Vec3(0.0f, -0.3f, 0.0f);
-    }
-    // Settles exactly on the crouch height from above or below, whatever the frame time.
-    local.y = Math::MoveTowards(local.y, crouchHeight, step);
-  } else {
-    if (mover) {
-      mover->height = 2.0f;
-      mover->center = Vec3(0.0f);
-    }
-    local.y = local.y > normalHeight ? normalHeight : local.y + step;
-  }
+  local.y = Math::MoveTowards(local.y, eyeHeight, deltaTime * crouchProneSpeed);
   eyes.SetLocalPosition(local);
 }
 

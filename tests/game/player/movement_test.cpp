@@ -263,6 +263,51 @@ TEST_F(MovementTest, CrouchedEyesSettleOnTheCrouchHeight) {
   }
 }
 
+struct StillCase {
+  const char* name;
+  int stance;
+  float slope;  // degrees of the ground under the player
+};
+
+TEST_F(MovementTest, IdleEyesHoldTheirHeightFrameToFrame) {
+  // A gentle ramp rising towards +z; its top surface is 1.2 m up under its centre.
+  constexpr float kRampSlope = 17.0f;
+  SceneObject& ramp = Block("Ramp", Vec3(30.0f, 1.0f, 0.0f), Vec3(6.0f, 0.4f, 12.0f));
+  ramp.transform.SetEulerAngles(Vec3(-kRampSlope, 0.0f, 0.0f));
+  const StillCase cases[] = {
+      {"standing on flat ground", PlayerController::kStanding, 0.0f},
+      {"standing on a gentle slope", PlayerController::kStanding, kRampSlope},
+      {"crouched", PlayerController::kCrouched, 0.0f},
+      {"prone", PlayerController::kProne, 0.0f},
+  };
+  float x = -40.0f;
+  for (const StillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vec3 start(x += 12.0f, kRestHeight, 0.0f);
+    if (c.slope > 0.0f) {
+      // Just above rest: the lower sphere (0.5 m and the 0.08 m skin) clears the tilted top by
+      // its radius along the normal, the body's centre is 0.5 m above that sphere's.
+      const float cosine = std::cos(c.slope * Math::kDeg2Rad);
+      const float rampTop = 1.0f + 0.2f / cosine;
+      start = Vec3(30.0f, rampTop + 0.58f / cosine + 0.5f + 0.02f, 0.0f);
+    }
+    PlayerController& player = SpawnPlayer(start);
+    player.state = c.stance;
+    Frames(90);  // the eyes settle on the stance's height
+    const Transform& eye = Part(player, kMainCamera).transform;
+    float last = eye.Position().y;
+    float largestStep = 0.0f;
+    for (int frame = 0; frame < 180; ++frame) {
+      Frames(1);
+      ASSERT_TRUE(player.grounded) << "frame " << frame;
+      largestStep = std::max(largestStep, std::fabs(eye.Position().y - last));
+      last = eye.Position().y;
+    }
+    EXPECT_LT(largestStep, 0.001f);
+    world.DestroyImmediate(player.Owner());
+  }
+}
+
 struct LadderCase {
   const char* name;
   float cameraPitch;  // positive looks up
