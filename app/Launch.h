@@ -16,6 +16,9 @@ struct LaunchOptions {
   bool headless = false;
   int64_t frames = 0;  // 0: until quit
   float fixedFrameTime = 1.0f / 60.0f;
+  // Given --dt, a window steps at that frame time too, so a scripted run plays exactly as
+  // its headless twin does (and can be watched, or screenshotted, at any frame).
+  bool fixedFrameTimeWindowed = false;
   int scene = 0;
   int level = -1;
   std::string inputScript;

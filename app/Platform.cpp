@@ -62,7 +62,7 @@ Platform::~Platform() {
 float Platform::FrameTime() {
   if (!options_.screenshotPath.empty() && world_.Time().frameCount + 1 == options_.screenshotFrame)
     render_->RequestScreenshot(options_.screenshotPath);
-  if (options_.headless) return options_.fixedFrameTime;
+  if (options_.headless || options_.fixedFrameTimeWindowed) return options_.fixedFrameTime;
   int64_t now = NowNanos();
   float elapsed = firstFrame_ ? options_.fixedFrameTime : float(now - frameStartNanos_) * 1e-9f;
   firstFrame_ = false;

@@ -174,8 +174,11 @@ int main(int argc, char** argv) {
   CLI::App cli("Salvo: a first-person shooter", "salvo");
   cli.add_flag("--headless", options.headless, "Run without a window or audio device");
   cli.add_option("--frames", options.frames, "Stop after this many frames");
-  cli.add_option("--dt", options.fixedFrameTime, "Frame time of a headless run, in seconds")
-      ->check(CLI::Range(0.0001, 1.0));
+  CLI::Option* fixedFrameTime =
+      cli.add_option("--dt", options.fixedFrameTime,
+                     "Frame time in seconds: of a headless run (1/60 unless given), or of a "
+                     "window, when given")
+          ->check(CLI::Range(0.0001, 1.0));
   cli.add_option("--scene", options.scene, "Start in this scene (0 main menu, 1 game map)");
   cli.add_option("--level", options.level, "Go straight to this level of the game map");
   cli.add_option("--input", options.inputScript, "Scripted input file")->check(CLI::ExistingFile);
@@ -205,6 +208,7 @@ int main(int argc, char** argv) {
   }
 
   if (options.frames < 0) Refuse("--frames must be 0 (no limit) or more");
+  options.fixedFrameTimeWindowed = fixedFrameTime->count() > 0;
 
   RegisterEverything();
   std::vector<Watch> watches = ResolveWatches(watchTexts);
