@@ -232,7 +232,11 @@ void Append(Mesh& target, const Mesh& source, int subMesh, const Mat4& transform
     start = source.subMeshes[size_t(subMesh)].indexStart;
     count = source.subMeshes[size_t(subMesh)].indexCount;
   }
-  target.vertices.reserve(target.vertices.size() + source.vertices.size());
+  // Grow geometrically: static batches append thousands of models one by one, and an exact
+  // reserve each time would copy the whole batch on every append.
+  size_t needed = target.vertices.size() + source.vertices.size();
+  if (needed > target.vertices.capacity())
+    target.vertices.reserve(std::max(needed, target.vertices.capacity() * 2));
   for (const MeshVertex& v : source.vertices) {
     MeshVertex moved = v;
     moved.position = Vec3(transform * Vec4(v.position, 1.0f));
