@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -285,6 +286,7 @@ void WeaponsPlayer::Purchase(InfoBuyWeapon& station) {
       PutInSlot(currentWeapon, station.weaponIndex);
       SelectWeapon(weaponToSelect, kFirearm);
       score->DecreaseScore(station.weaponPrice);
+      Log::Info("Bought the " + station.weaponName + " for " + std::to_string(station.weaponPrice));
       return;
     }
     WeaponListNew* inHand = Slot(currentWeapon);
@@ -293,6 +295,8 @@ void WeaponsPlayer::Purchase(InfoBuyWeapon& station) {
         gun && gun->numberOfClips < kAmmoCap && inHand->weaponName == station.weaponName) {
       gun->numberOfClips += station.ammoAmount;
       score->DecreaseScore(station.ammoPrice);
+      Log::Info("Bought ammunition for the " + station.weaponName + " for " +
+                std::to_string(station.ammoPrice));
       return;
     }
   } else if (money >= float(station.weaponPrice) && !counting) {

@@ -132,7 +132,7 @@ def build(vehicle_models, spots):
             ("BuyStation_Airfield", (-190, 0.035, 150), 270, "Sniper"),
             ("BuyStation_Docks", (136, 0.0, -296), 90, "Pistol"),
             ("BuyStation_Highway", (-9, 0.03, -11), 270, "Pistol"),
-            ("BuyStation_South", (-7.5, 0.045, -112), 90, "Pistol"),
+            ("BuyStation_South", (-7.5, 0.045, -112), 270, "Pistol"),
             ("SentryStation_Base", (246, 0.02, 140), 180, None)]:
         if weapon:
             index, price, amount, unit = WEAPONS[weapon]
