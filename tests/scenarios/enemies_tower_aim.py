@@ -29,7 +29,7 @@ def angles(x, y, z):
 
 def main():
     options = argparse.ArgumentParser()
-    options.add_argument("--pull", type=float, default=-0.22, help="Mouse Y while firing")
+    options.add_argument("--pull", type=float, default=-0.26, help="Mouse Y while firing")
     options.add_argument("--burst", type=int, default=9, help="frames the trigger is held")
     options.add_argument("--pause", type=int, default=9, help="frames between bursts")
     options.add_argument("--sweeps", type=int, default=8)

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "WeaponsFixture.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -146,6 +149,50 @@ TEST_F(AimTest, LaserAtTheSkyIsLongAndItsDotFloatsAhead) {
   float toFloor = laser.transform.Position().y - (-0.9f);
   EXPECT_NEAR(line->GetPosition(1).z, toFloor, 1e-3f);
   EXPECT_NEAR(dot.transform.Position().y, -0.9f + 0.1f, 1e-3f);
+}
+
+// Each firearm of the player's rig, held at its aim position under a weapon camera at the
+// origin looking along +z: the picture at the end of the slide up to the eye (for the scoped
+// rifle, the last one before its overlay).
+TEST_F(AimTest, DownTheSightsTheSightsSitJustBelowTheCentreAndTheShotLeavesParallelBelowIt) {
+  const char* const templates[] = {"WeaponPistol", "WeaponSMG",   "WeaponShotgun",
+                                   "WeaponSniper", "WeaponRifle", "WeaponLMG"};
+  constexpr float kNearPlane = 0.01f;
+  for (const char* name : templates) {
+    SCOPED_TRACE(name);
+    const SceneObject* original = world.Template(name);
+    ASSERT_NE(original, nullptr);
+    SceneObject& holder = world.Instantiate(*original);
+    auto* gun = holder.GetBehaviourInChildren<ScriptWeapon>(true);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_TRUE(gun->aimDownSights);
+    gun->GetTransform().SetLocalPosition(gun->aimPosition);
+    float fieldOfView = gun->Zoom == ZoomingGun::Simple ? float(gun->scopeFOV) : 45.0f;
+    float screenSlope = 2.0f * std::tan(fieldOfView * Math::kDeg2Rad * 0.5f);
+
+    // The highest edge, as a slope of the view, of the parts drawn across the centre column.
+    float highest = -1.0f;
+    std::vector<MeshRenderer*> parts;
+    gun->Owner().GetBehavioursInChildren(parts, true);
+    for (MeshRenderer* part : parts) {
+      if (part->Owner().name == "MuzzleFlash") continue;  // shown for the frame of a shot only
+      Bounds box = part->WorldBounds();
+      if (box.min.x > 0.0f || box.max.x < 0.0f) continue;
+      float top = box.max.y / (box.max.y < 0.0f ? box.max.z : std::max(box.min.z, kNearPlane));
+      highest = std::max(highest, top);
+    }
+    float belowCentre = -highest / screenSlope;  // in screen heights
+    EXPECT_GT(belowCentre, 0.002f) << "the gun covers what it aims at";
+    EXPECT_LT(belowCentre, 0.015f) << "the sights are not on the line of sight";
+
+    // Shots leave the muzzle along the view, so they land this far from the aimed-at point.
+    Transform& muzzle = gun->bulletPosition->transform;
+    EXPECT_GT(Math::Dot(muzzle.Forward(), Math::kForward), 0.9999f);
+    Vec3 offset = muzzle.Position();
+    EXPECT_LT(offset.y, 0.0f);
+    EXPECT_LT(Math::Magnitude(Vec3(offset.x, offset.y, 0.0f)), 0.09f);
+    world.DestroyImmediate(holder);
+  }
 }
 
 struct ShotSoundCase {
