@@ -141,6 +141,8 @@ def spots():
             ("WeaponSpot_Outpost", (ox + 3, oy, oz - 6), 20, "PickupSniper"),
             ("WeaponSpot_Docks", (dx + 12, 0.61, dz + 1.4), 0, "PickupPistol"),
             ("WeaponSpot_Checkpoint", (-12, 0.0, -66), 90, "PickupRifle"),
+            # By the start of the outpost mission: the pistol alone is no match for eight.
+            ("WeaponSpot_Plateau", (-104, 17.09, -147), 0, "PickupRifle"),
             ("WeaponSpot_ControlTower", L((-274, 0, 100), 0, (1.8, 0.12 + 3 * 3.2, 3.2)), 0,
              "PickupSniper"),
         ],

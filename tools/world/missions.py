@@ -109,16 +109,23 @@ EYE = 1.1  # the player object's height above the ground it starts on
 
 
 def _outpost():
+    """Three behind the south sandbags, two by the bunker, one at the mast and a patrol on
+    each flank: the approach from the south meets them a few at a time."""
     ox, oy, oz = -110.0, 16.0, -86.0
     soldiers, covers = [], []
-    for i in range(8):
+    for i in (3, 5):  # the ring's south-east and south-west sandbags (4 is the track's gap)
         a = i * math.pi / 4 + 0.3
-        if i == 4:  # the ring's gap, where the track comes up
+        soldiers.append((ox + math.sin(a) * 7.5, oz + math.cos(a) * 7.5, math.degrees(a)))
+    soldiers.append((ox - 1.5, oz - 6.5, 180))
+    soldiers += [(ox - 2.5, oz + 9, 200), (ox + 3.5, oz + 8, 160), (ox - 6.5, oz - 2.5, 220)]
+    soldiers += [("route", [(ox + 16, oz - 4), (ox + 16, oz + 12)]),
+                 ("route", [(ox - 16, oz + 10), (ox - 16, oz - 6)])]
+    for i in range(8):
+        if i == 4:
             continue
-        facing = math.degrees(a)
-        soldiers.append((ox + math.sin(a) * 7.5, oz + math.cos(a) * 7.5, facing))
-        covers.append((ox + math.sin(a) * 8.6, oz + math.cos(a) * 8.6, facing, 1 if i % 2 else -1))
-    soldiers.append(("route", [(ox + 4, oz - 8), (ox - 4, oz - 8)]))
+        a = i * math.pi / 4 + 0.3
+        covers.append((ox + math.sin(a) * 8.6, oz + math.cos(a) * 8.6, math.degrees(a),
+                       1 if i % 2 else -1))
     return soldiers, covers
 
 
