@@ -25,3 +25,9 @@ function(expect path expected)
     message(FATAL_ERROR "${shown}: expected ${expected}, got ${actual}")
   endif()
 endfunction()
+
+# now_us(<out>): microseconds since the epoch, read in one go so a second can't tick between.
+function(now_us out)
+  string(TIMESTAMP value "%s%f")
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()

@@ -10,12 +10,6 @@ set(frames 600)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-# now_us(<out>): microseconds since the epoch, read in one go so a second can't tick between.
-function(now_us out)
-  string(TIMESTAMP value "%s%f")
-  set(${out} ${value} PARENT_SCOPE)
-endfunction()
-
 # ms_text(<json number> <out>): the number with two decimals, for the summary lines.
 function(ms_text value out)
   string(REGEX MATCH "^([0-9]+)(\\.([0-9]*))?" unused "${value}")

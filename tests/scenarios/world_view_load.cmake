@@ -7,12 +7,6 @@ scene_index(world_view.json scene)
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(report "${WORK_DIR}/world_view_report.json")
 file(REMOVE "${report}")
-function(now_us out)
-  string(TIMESTAMP seconds "%s")
-  string(TIMESTAMP micros "%f")
-  math(EXPR value "${seconds} * 1000000 + ${micros}")
-  set(${out} ${value} PARENT_SCOPE)
-endfunction()
 
 now_us(start)
 execute_process(
