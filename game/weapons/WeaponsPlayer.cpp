@@ -269,7 +269,9 @@ void WeaponsPlayer::LookAtPickUps() {
     wepInUseGUI = false;
     wepPrice = station->weaponPrice;
   } else {
+    // The offer is ammunition: its price is the one to show, not the last gun's seen.
     wepInUseGUI = true;
+    wepPrice = station->ammoPrice;
   }
   if (Input::GetKeyDown(kUseKey)) Purchase(*station);
 }

@@ -181,6 +181,7 @@ TEST_F(InventoryTest, AmmunitionIsSoldForTheGunInHandUpToThreeHundred) {
     Gun(2).numberOfClips = c.reserve;
     Frames(1);
     EXPECT_TRUE(inventory->buyWepGUI && inventory->wepInUseGUI) << "offers ammunition";
+    EXPECT_EQ(inventory->wepPrice, offer->ammoPrice) << "at the ammunition's price";
     Tap("E");
     EXPECT_EQ(Gun(2).numberOfClips, c.reserveAfter);
     EXPECT_FLOAT_EQ(score->currentScore, c.moneyAfter);
