@@ -6,8 +6,9 @@
 # A view is either a level start on the game map (Level0 .. Level10: scene 1 as a player meets
 # it, with the HUD, the level's soldiers and the player's weapon) or a camera of the viewing
 # scene (ViewCity, ViewBase, ViewAirfield, ViewVillage, ViewArena, ViewOverview: the world
-# alone). The default is the three level starts that look over the most of the map: Level1
-# (the city from the highway), Level4 (the airfield) and Level10 (the base).
+# alone). The default is three level starts that look over much of the map: Level1 (the city
+# from the highway), Level3 (the hill outpost) and Level4 (the airfield road). Levels with an
+# intro fly-over (5 and 10) measure the fly-over's camera, not the start.
 #
 # Runs in a 1280 x 720 window under Xvfb, so on a machine without a GPU it measures Mesa's
 # software renderer. Each view runs twice, for 60 and for 360 frames; the difference of the two
@@ -17,7 +18,7 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 salvo=${1:-$here/build/salvo}
 shots=${2:-$here/docs}
 if [ $# -ge 2 ]; then shift 2; else shift $#; fi
-views=${*:-Level1 Level4 Level10}
+views=${*:-Level1 Level3 Level4}
 scene_of() {
   python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['scenes'].index('scenes/' + sys.argv[2]))" \
     "$here/assets/scenes.json" "$1"
