@@ -12,6 +12,8 @@ bool playing = false;
 
 // Drawn over every other camera while the intro flies.
 constexpr float kIntroCameraDepth = 1000.0f;
+// The view looks this many metres ahead for each metre down (about 27 degrees below level).
+constexpr float kLookAhead = 2.0f;
 }  // namespace
 
 bool Video::IsPlaying() {
@@ -54,7 +56,12 @@ Routine Video::PlayFullScreen(std::string name) {
     }
     cameraObject->transform.SetPosition(
         Math::Lerp(from, to, length > 0.0f ? along / length : 1.0f));
-    cameraObject->transform.SetRotation(Math::LookRotation(to - from));
+    // Tipped down towards the ground it flies over: level, it would show mostly sky and haze.
+    Vec3 heading = to - from;
+    heading.y = 0.0f;
+    heading = Math::Magnitude(heading) > 0.0f ? Math::Normalized(heading) : Math::kForward;
+    cameraObject->transform.SetRotation(
+        Math::LookRotation(heading * kLookAhead - Vec3(0.0f, 1.0f, 0.0f)));
     co_await NextFrame();
   }
   playing = false;
