@@ -31,3 +31,19 @@ function(now_us out)
   string(TIMESTAMP value "%s%f")
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
+
+# run_salvo(<name> <argument>...): runs salvo headless with a fresh store and report named after
+# <name> in WORK_DIR, stops the script when salvo fails, and reads the report into `text`.
+function(run_salvo name)
+  file(MAKE_DIRECTORY "${WORK_DIR}")
+  set(report "${WORK_DIR}/${name}_report.json")
+  set(store "${WORK_DIR}/${name}_store.db")
+  file(REMOVE "${report}" "${store}")
+  execute_process(COMMAND "${SALVO}" --headless --store "${store}" --report "${report}" ${ARGN}
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "salvo exited with status ${status}")
+  endif()
+  file(READ "${report}" report_text)
+  set(text "${report_text}" PARENT_SCOPE)
+endfunction()

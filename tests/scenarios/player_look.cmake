@@ -4,20 +4,10 @@
 include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(player_test.json scene)
 
-file(MAKE_DIRECTORY "${WORK_DIR}")
-set(report "${WORK_DIR}/player_look_report.json")
-file(REMOVE "${report}" "${WORK_DIR}/player_look_store.db")
-execute_process(
-  COMMAND "${SALVO}" --headless --scene ${scene} --frames 100
+run_salvo(player_look
+          --scene ${scene} --frames 100
           --input "${SOURCE_DIR}/tests/scenarios/player_look.input"
-          --store "${WORK_DIR}/player_look_store.db" --report "${report}"
-          --watch MouseLookNew.rotationX
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "salvo exited with status ${status}")
-endif()
-
-file(READ "${report}" text)
+          --watch MouseLookNew.rotationX)
 expect("errors" "0")
 # within(<json path> <low> <high>): the report's number at that path lies in [low, high].
 function(within path low high)

@@ -5,22 +5,12 @@
 include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(player_test.json scene)
 
-file(MAKE_DIRECTORY "${WORK_DIR}")
-set(report "${WORK_DIR}/player_parachute_report.json")
-file(REMOVE "${report}" "${WORK_DIR}/player_parachute_store.db")
-execute_process(
-  COMMAND "${SALVO}" --headless --scene ${scene} --frames 1100 --seed 7
+run_salvo(player_parachute
+          --scene ${scene} --frames 1100 --seed 7
           --input "${SOURCE_DIR}/tests/scenarios/player_parachute.input"
-          --store "${WORK_DIR}/player_parachute_store.db" --report "${report}"
           --watch LevelManager.m_levels --watch HealthControllerPlayer.hitPoints
           --watch PlayerController.parachute --watch PlayerController.grounded
-          --watch PlayerController.highestPoint
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "salvo exited with status ${status}")
-endif()
-
-file(READ "${report}" text)
+          --watch PlayerController.highestPoint)
 expect("errors" "0")
 # The last fall began at the top of the jump off the roof, 28 m up.
 string(JSON highest GET "${text}" watched PlayerController.highestPoint)

@@ -5,22 +5,12 @@
 include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(weapons_test.json scene)
 
-file(MAKE_DIRECTORY "${WORK_DIR}")
-set(report "${WORK_DIR}/weapons_range_report.json")
-file(REMOVE "${report}" "${WORK_DIR}/weapons_range_store.db")
-execute_process(
-  COMMAND "${SALVO}" --headless --scene ${scene} --frames 1300 --seed 3
+run_salvo(weapons_range
+          --scene ${scene} --frames 1300 --seed 3
           --input "${SOURCE_DIR}/tests/scenarios/weapons_range.input"
-          --store "${WORK_DIR}/weapons_range_store.db" --report "${report}"
           --watch WeaponsPlayer.weaponsInUse --watch WeaponsPlayer.currentWeapon
           --watch WeaponsPlayer.bullets --watch WeaponsPlayer.mags
-          --watch ManagerScore.currentScore
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "salvo exited with status ${status}")
-endif()
-
-file(READ "${report}" text)
+          --watch ManagerScore.currentScore)
 expect("errors" "0")
 # Slot 1 holds the rifle from the table (list entry 5), slot 2 the bought sniper rifle (4).
 expect("watched;WeaponsPlayer.weaponsInUse;0" "5")

@@ -3,6 +3,7 @@
 # (tests/scenarios/world_climb_<CLIMB>.json, written by tools/world/generate_world.py) with
 # the player and a level manager, served from a scratch assets folder that links the real one.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch> -DCLIMB=<name> -P world_climb.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 set(assets "${WORK_DIR}/assets")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${assets}/scenes")
@@ -17,16 +18,9 @@ file(CREATE_LINK "${SOURCE_DIR}/tests/scenarios/world_climb_${CLIMB}.json"
      "${assets}/scenes/climb.json" SYMBOLIC)
 file(WRITE "${assets}/scenes.json" "{\"scenes\": [\"scenes/climb.json\"]}\n")
 
-set(report "${WORK_DIR}/report.json")
-execute_process(
-  COMMAND "${SALVO}" --headless --assets "${assets}" --scene 0 --frames 720 --seed 3
-          --input "${SOURCE_DIR}/tests/scenarios/world_climb.input"
-          --store "${WORK_DIR}/store.db" --report "${report}"
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "salvo exited with status ${status}")
-endif()
-file(READ "${report}" text)
+run_salvo(climb
+          --assets "${assets}" --scene 0 --frames 720 --seed 3
+          --input "${SOURCE_DIR}/tests/scenarios/world_climb.input")
 string(JSON errors GET "${text}" errors)
 string(JSON count LENGTH "${text}" log)
 set(reached OFF)

@@ -4,21 +4,10 @@
 include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(world_view.json scene)
 
-file(MAKE_DIRECTORY "${WORK_DIR}")
-set(report "${WORK_DIR}/world_view_report.json")
-file(REMOVE "${report}")
-
 now_us(start)
-execute_process(
-  COMMAND "${SALVO}" --headless --scene ${scene} --frames 120 --seed 5
-          --store "${WORK_DIR}/world_view_store.db" --report "${report}"
-  RESULT_VARIABLE status)
+run_salvo(world_view --scene ${scene} --frames 120 --seed 5)
 now_us(end)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "salvo exited with status ${status}")
-endif()
 
-file(READ "${report}" text)
 string(JSON frames GET "${text}" frames)
 string(JSON errors GET "${text}" errors)
 if(NOT frames EQUAL 120)
