@@ -192,12 +192,6 @@ def _group(grid, index, level):
     return obj(path, active=False, children=children)
 
 
-def soldier_counts():
-    """Soldiers per level, in level order: the kill targets the level table must match."""
-    return [len(_outpost()[0]) if level["soldiers"] == "outpost" else len(level["soldiers"])
-            for level in LEVELS]
-
-
 def build(grid):
     enemies = obj("Enemies", children=[_group(grid, i, level) for i, level in enumerate(LEVELS)])
     return {"MissionSpawns": _spawns(grid), "MissionEnemies": enemies}
