@@ -1,6 +1,7 @@
 #include "game/weapons/GameWeapons.h"
 
 #include "engine/core/Reflection.h"
+#include "game/weapons/Knife.h"
 #include "game/weapons/Projectiles.h"
 #include "game/weapons/ScriptWeapon.h"
 #include "game/weapons/WeaponPose.h"
@@ -36,6 +37,7 @@ void RegisterGameWeaponsClasses() {
   RegisterClass<BulletMarksNew>("BulletMarksNew");
   RegisterClass<Bullet>("Bullet");
   RegisterClass<PlayShellDropSoundNew>("PlayShellDropSoundNew");
+  RegisterClass<MeleeKnifeNew>("MeleeKnifeNew");
   RegisterStruct<WeaponListNew>("WeaponListNew");
   RegisterClass<WeaponsPlayer>("WeaponsPlayer");
   RegisterClass<WeaponControllerScript>("WeaponControllerScript");

@@ -43,18 +43,6 @@ const T* RandomElement(const std::vector<T>& items) {
   return &items[size_t(Random::Range(0, int(items.size())))];
 }
 
-// Marks hang below an unscaled anchor on what was hit: directly below a wall scaled (14, 4,
-// 0.4), a mark turned to face the wall would be stretched along the wall's height.
-Transform& MarkAnchor(SceneObject& target) {
-  if (Transform* anchor = target.transform.Find(kMarkAnchorName)) return *anchor;
-  SceneObject& anchor = target.GetWorld().CreateObject(kMarkAnchorName, &target.transform);
-  Vec3 scale = target.transform.LossyScale();
-  for (int axis = 0; axis < 3; ++axis)
-    scale[axis] = scale[axis] != 0.0f ? 1.0f / scale[axis] : 1.0f;
-  anchor.transform.SetLocalScale(scale);
-  return anchor.transform;
-}
-
 // A copy of `original` at the point, its up axis along the normal, attached to what was hit.
 SceneObject& AttachAt(const SceneObject& original, const Vec3& point, const Vec3& normal,
                       SceneObject& attachTo) {
@@ -69,6 +57,16 @@ void Push(Rigidbody* body, float impactForce, const Vec3& travel, const Vec3& po
   body->AddForceAtPosition(impactForce * travel + Vec3(0.0f, impactForce / 4.0f, 0.0f), point);
 }
 }  // namespace
+
+Transform& MarkAnchor(SceneObject& target) {
+  if (Transform* anchor = target.transform.Find(kMarkAnchorName)) return *anchor;
+  SceneObject& anchor = target.GetWorld().CreateObject(kMarkAnchorName, &target.transform);
+  Vec3 scale = target.transform.LossyScale();
+  for (int axis = 0; axis < 3; ++axis)
+    scale[axis] = scale[axis] != 0.0f ? 1.0f / scale[axis] : 1.0f;
+  anchor.transform.SetLocalScale(scale);
+  return anchor.transform;
+}
 
 // ---------------------------------------------------------------------------------------
 

@@ -17,6 +17,11 @@
 #include "engine/physics/Physics.h"
 #include "game/core/Vocabulary.h"
 
+// Where marks and impact effects hang on what was hit: an unscaled anchor below it. Directly
+// below a wall scaled (14, 4, 0.4), a mark turned to face the wall would be stretched along the
+// wall's height.
+Transform& MarkAnchor(SceneObject& target);
+
 class BulletNew : public Behaviour {
  public:
   // From "SetUp".
