@@ -126,12 +126,15 @@ void MeleeKnifeNew::KnifeDamage(const RaycastHit& knifeHit) {
   SendMessageUpwards(*knifeHit.object, Msg::ApplyDamage, damage, Receiver::NotRequired);
 }
 
-// The effect sprays along the slash, and stays with what was struck.
+// The effect sprays along the slash and stays a while with what was struck: a strike copies
+// one every frame it touches, so each must go again.
 void MeleeKnifeNew::Mark(const Ref<SceneObject>& effect, const RaycastHit& knifeHit) {
   if (!effect) return;
+  World& world = Owner().GetWorld();
   Quat rotation = Math::FromToRotation(Math::kUp, GetTransform().Right());
-  SceneObject& copy = Owner().GetWorld().Instantiate(*effect, knifeHit.point, rotation);
+  SceneObject& copy = world.Instantiate(*effect, knifeHit.point, rotation);
   copy.transform.SetParent(&MarkAnchor(*knifeHit.object), true);
+  world.Destroy(copy, effectLifetime);
 }
 
 void MeleeKnifeNew::SoundIfIdle(const std::string& clip, float volume, bool loop) {
@@ -164,6 +167,7 @@ void MeleeKnifeNew::Reflect(ClassBuilder<MeleeKnifeNew>& c) {
       .Field<&MeleeKnifeNew::woodParticles>("woodParticles")
       .Field<&MeleeKnifeNew::metalParticles>("metalParticles")
       .Field<&MeleeKnifeNew::concreteParticles>("concreteParticles")
+      .Field<&MeleeKnifeNew::effectLifetime>("effectLifetime")
       .Field<&MeleeKnifeNew::slash>("slash")
       .Field<&MeleeKnifeNew::audioConcrete>("audioConcrete")
       .Field<&MeleeKnifeNew::audioEnemy>("audioEnemy")

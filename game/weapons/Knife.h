@@ -27,7 +27,8 @@ class MeleeKnifeNew : public Behaviour {
   Ref<SceneObject> go;            // the blade point the ray aims at
   int layerMask = int(Physics::kDefaultRaycastLayers);
   Ref<SceneObject> defaultParticles, bloodParticles, woodParticles, metalParticles,
-      concreteParticles;                                     // templates
+      concreteParticles;        // templates
+  float effectLifetime = 2.0f;  // seconds a copied effect stays on what was struck
   std::string slash, audioConcrete, audioEnemy, audioMetal;  // clips
   // Run-time.
   bool attack = false;  // the strike window is open

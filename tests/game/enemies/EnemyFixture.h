@@ -20,6 +20,7 @@
 #include "game/player/GamePlayer.h"
 #include "game/soldiers/GameSoldiers.h"
 #include "game/ui/ManagerScore.h"
+#include "game/weapons/GameWeapons.h"
 
 class EnemyWorldTest : public ::testing::Test {
  protected:
@@ -33,6 +34,7 @@ class EnemyWorldTest : public ::testing::Test {
     RegisterGamePlayerClasses();
     RegisterGameFlowClasses();
     RegisterGameSoldiersClasses();
+    RegisterGameWeaponsClasses();  // the player carries the knife
     Log::SetEcho(false);
     Log::Clear();
     Time::SetTimeScale(1.0f);

@@ -24,6 +24,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/ViewControl.h"
 #include "game/ui/HUDManager.h"
+#include "game/weapons/GameWeapons.h"
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -35,6 +36,7 @@ class PlayerTest : public ::testing::Test {
     RegisterGamePlayerClasses();
     RegisterGameUiClasses();
     RegisterGameFlowClasses();
+    RegisterGameWeaponsClasses();  // the player carries the knife
     Log::SetEcho(false);
     Log::Clear();
     Time::SetTimeScale(1.0f);

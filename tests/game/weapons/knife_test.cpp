@@ -222,4 +222,16 @@ TEST_F(KnifeTest, ALooseBodyIsPushedAlongTheSlash) {
   EXPECT_EQ(crate.GetBehaviour<StruckRecorder>()->damageHits, 1);
 }
 
+// A strike copies an effect every frame it touches a wall: each goes after its lifetime.
+TEST_F(KnifeTest, StruckEffectsGoAfterTheirLifetime) {
+  knifeBehaviour->effectLifetime = 1.0f;
+  SceneObject& wall = Target("Concrete", 1.0f);
+  Frames(1);
+  Strike();
+  Seconds(0.5f);
+  EXPECT_GT(Effects(wall, "Concrete"), 10);
+  Seconds(1.0f);
+  EXPECT_EQ(Effects(wall, "Concrete"), 0);
+}
+
 }  // namespace
