@@ -47,6 +47,16 @@ class ExplosivesTest : public ::testing::Test {
   }
   ~ExplosivesTest() override { world.RemoveModule(&input); }
 
+  // A template made in code: active itself below an inactive holder, so it never wakes while its
+  // copies, made at the top of the scene, do.
+  SceneObject& Prototype(const char* name) {
+    if (!prototypes_) {
+      prototypes_ = &world.CreateObject("Prototypes");
+      prototypes_->SetActive(false);
+    }
+    return world.CreateObject(name, &prototypes_->transform);
+  }
+
   SceneObject& Block(const char* name, const Vec3& center, const Vec3& size) {
     SceneObject& object = world.CreateObject(name);
     object.transform.SetPosition(center);
@@ -105,4 +115,7 @@ class ExplosivesTest : public ::testing::Test {
   AnimationSystem animation{world};
   AudioSystem audio{world, AudioSettings{.headless = true, .voiceCount = 64, .soundsFolder = {}}};
   InputSystem input;
+
+ private:
+  SceneObject* prototypes_ = nullptr;
 };

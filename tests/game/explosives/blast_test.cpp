@@ -76,8 +76,7 @@ TEST_F(BlastTest, TheExplosionGoesAfterItsTimeout) {
 }
 
 TEST_F(BlastTest, AChargeBecomesItsExplosionAndAWreckBurstsTwice) {
-  SceneObject& proto = world.CreateObject("Burst");
-  proto.SetActive(false);
+  SceneObject& proto = Prototype("Burst");
   proto.AddBehaviour<ExplosionAdvancedNew>()->explosionTimeout = 5.0f;
 
   SceneObject& charge = world.CreateObject("Charge");
@@ -87,7 +86,7 @@ TEST_F(BlastTest, AChargeBecomesItsExplosionAndAWreckBurstsTwice) {
   trigger->Activate();
   Frames(1);
   EXPECT_EQ(Named("Charge"), 0);
-  ASSERT_EQ(Named("Burst"), 2) << "the template and its copy";
+  ASSERT_EQ(Named("Burst"), 1);
 
   SceneObject& wreck = world.CreateObject("Wreck");
   auto* wreckBurst = wreck.AddBehaviour<EnabledExpoladNew>();
@@ -99,9 +98,9 @@ TEST_F(BlastTest, AChargeBecomesItsExplosionAndAWreckBurstsTwice) {
   body->drag = 3.0f;
   wreckBurst->rigidb = {body};
   BroadcastMessage(wreck, Name("Enable"));
-  EXPECT_EQ(Named("Burst"), 3);
+  EXPECT_EQ(Named("Burst"), 2);
   Seconds(0.1f);
-  EXPECT_EQ(Named("Burst"), 4);
+  EXPECT_EQ(Named("Burst"), 3);
   EXPECT_FLOAT_EQ(body->drag, 0.1f);
   Seconds(1.1f);
   EXPECT_EQ(Named("Wreck"), 0);
