@@ -368,7 +368,12 @@ void c4RaycastNew::Reflect(ClassBuilder<c4RaycastNew>& c) {
       .Field<&c4RaycastNew::adjustRotation>("adjustRotation")
       .Field<&c4RaycastNew::adjustRot>("adjustRot")
       .Field<&c4RaycastNew::adjustRotY>("adjustRotY")
-      .Field<&c4RaycastNew::hasHit>("hasHit");
+      .Field<&c4RaycastNew::velocity>("velocity")
+      .Field<&c4RaycastNew::direction>("direction")
+      .Field<&c4RaycastNew::newPos>("newPos")
+      .Field<&c4RaycastNew::oldPos>("oldPos")
+      .Field<&c4RaycastNew::hasHit>("hasHit")
+      .Field<&c4RaycastNew::follow>("follow");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -393,7 +393,12 @@ void StickGrenadeScriptNew::Reflect(ClassBuilder<StickGrenadeScriptNew>& c) {
       .Field<&StickGrenadeScriptNew::soundBeep>("soundBeep")
       .Field<&StickGrenadeScriptNew::lightPos>("lightPos")
       .Field<&StickGrenadeScriptNew::explosion>("explosion")
+      .Field<&StickGrenadeScriptNew::velocity>("velocity")
+      .Field<&StickGrenadeScriptNew::newPos>("newPos")
+      .Field<&StickGrenadeScriptNew::oldPos>("oldPos")
       .Field<&StickGrenadeScriptNew::hasHit>("hasHit")
+      .Field<&StickGrenadeScriptNew::follow>("follow")
+      .Field<&StickGrenadeScriptNew::object>("object")
       .Operation<&StickGrenadeScriptNew::Activate>("Activate")
       .Operation<&StickGrenadeScriptNew::DestroyNow>("DestroyNow")
       .Operation<&StickGrenadeScriptNew::ApplyDamage>("ApplyDamage");

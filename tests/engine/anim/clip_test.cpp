@@ -148,7 +148,7 @@ TEST_F(AnimTest, ShippedClipsAnimateTheDocumentedParts) {
   const std::pair<const char*, SceneObject*> layouts[] = {
       {"zombie_", humanoid}, {"soldier_", humanoid}, {"beast_", beast},        {"drone_", drone},
       {"camera_", pivot},    {"holder_", pivot},     {"weapon_breath", pivot}, {"weapon_", weapon},
-      {"hud_slot_", slots},  {"hand_", hand}};
+      {"hud_slot_", slots},  {"hand_", hand},        {"prop_", pivot}};
   std::string assets = SALVO_SOURCE_DIR "/assets";
   for (const auto& entry : std::filesystem::directory_iterator(assets + "/clips")) {
     std::string name = entry.path().stem().string();

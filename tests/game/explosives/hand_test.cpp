@@ -1,5 +1,6 @@
 #include "ExplosivesFixture.h"
 #include "engine/core/Messages.h"
+#include "game/core/AllClasses.h"
 #include "game/explosives/C4Gadget.h"
 #include "game/explosives/HandExplosives.h"
 #include "game/player/PlayerController.h"
@@ -322,6 +323,29 @@ TEST_F(C4Test, AClaymoreArmsOnEntryAndDamageStartsAnotherCountdown) {
   Seconds(0.5f);
   EXPECT_EQ(BlastMark::made, 3) << "the second countdown dies with the mine, 0.1 s after";
   EXPECT_EQ(Copies("Stepped") + Copies("Shot") + Copies("ShotLate"), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST_F(HandTest, AThousandShippedGrenadesLeaveNothingBehind) {
+  RegisterAllClasses();
+  const SceneObject* grenade = world.Template("Grenade");
+  ASSERT_NE(grenade, nullptr);
+  Frames(2);
+  int objects = world.ObjectCount();
+  int bodies = physics.GetCounts().bodies;
+  for (int batch = 0; batch < 10; ++batch) {
+    for (int i = 0; i < 100; ++i) {
+      Vec3 at(float(i % 10) * 4.0f - 18.0f, 0.5f, float(i / 10) * 4.0f - 18.0f);
+      world.Instantiate(*grenade, at, Math::kIdentity);
+    }
+    Seconds(0.5f);
+  }
+  EXPECT_GT(audio.VoicesInUse(), 0);
+  Seconds(12.0f);
+  EXPECT_EQ(world.ObjectCount(), objects);
+  EXPECT_EQ(physics.GetCounts().bodies, bodies);
+  EXPECT_EQ(audio.VoicesInUse(), 0);
 }
 
 }  // namespace
