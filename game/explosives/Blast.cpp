@@ -57,10 +57,14 @@ bool RayTowards(const Vec3& centre, const Vec3& target, float reach, RaycastHit&
 }  // namespace
 
 void ExplosionAdvancedNew::Awake() {
+  Detonate();
+  Owner().GetWorld().Destroy(Owner(), explosionTimeout);
+}
+
+void ExplosionAdvancedNew::Detonate() {
   Vec3 centre = GetTransform().Position();
   PlayerPass(centre);
   ObjectPass(centre);
-  Owner().GetWorld().Destroy(Owner(), explosionTimeout);
 }
 
 void ExplosionAdvancedNew::PlayerPass(const Vec3& centre) {

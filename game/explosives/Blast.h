@@ -23,6 +23,8 @@ class ExplosionAdvancedNew : public Behaviour {
   float explosionTimeout = 2.0f;  // seconds until the explosion object goes
 
   void Awake() override;
+  // The harm alone, both passes, as creation does it (without the removal that follows).
+  void Detonate();
 
   static void Reflect(ClassBuilder<ExplosionAdvancedNew>& c);
 
