@@ -24,19 +24,40 @@ constexpr float kWreckPieceDrag = 0.1f;
 constexpr float kWreckSoundRange = 1000.0f;
 
 // What a blast overlaps, held as handles: a receiver may remove colliders at once while the
-// blast still walks the list. The buffers grow to the largest blast seen and are kept.
-std::span<Handle> Overlapping(const Vec3& centre, float radius) {
-  static std::vector<Collider*> found(256);
-  static std::vector<Handle> handles(256);
-  int count = Physics::OverlapSphere(centre, radius, found, Physics::kAllLayers);
-  while (count == int(found.size())) {
-    found.resize(found.size() * 2);
-    count = Physics::OverlapSphere(centre, radius, found, Physics::kAllLayers);
+// blast still walks the list. A receiver may also set off another blast there and then (a
+// wreck, a fuel drum), so each level of such nesting has buffers of its own. They grow to the
+// largest blast seen and are kept.
+class Overlaps {
+ public:
+  Overlaps(const Vec3& centre, float radius) {
+    if (int(levels_.size()) <= depth_) levels_.emplace_back();
+    Level& level = levels_[size_t(depth_++)];
+    if (level.found.empty()) level.found.resize(256);
+    int count = Physics::OverlapSphere(centre, radius, level.found, Physics::kAllLayers);
+    while (count == int(level.found.size())) {
+      level.found.resize(level.found.size() * 2);
+      count = Physics::OverlapSphere(centre, radius, level.found, Physics::kAllLayers);
+    }
+    level.handles.resize(size_t(count));
+    for (int i = 0; i < count; ++i) level.handles[size_t(i)] = level.found[size_t(i)]->GetHandle();
+    handles_ = level.handles;
   }
-  if (handles.size() < found.size()) handles.resize(found.size());
-  for (int i = 0; i < count; ++i) handles[size_t(i)] = found[size_t(i)]->GetHandle();
-  return {handles.data(), size_t(count)};
-}
+  ~Overlaps() { --depth_; }
+  Overlaps(const Overlaps&) = delete;
+  Overlaps& operator=(const Overlaps&) = delete;
+
+  const Handle* begin() const { return handles_.data(); }
+  const Handle* end() const { return handles_.data() + handles_.size(); }
+
+ private:
+  struct Level {
+    std::vector<Collider*> found;
+    std::vector<Handle> handles;
+  };
+  static inline std::vector<Level> levels_;
+  static inline int depth_ = 0;
+  std::span<const Handle> handles_;
+};
 
 Collider* Resolve(Handle handle) {
   return Ref<Collider>::FromHandle(handle).Get();
@@ -69,7 +90,7 @@ void ExplosionAdvancedNew::Detonate() {
 
 void ExplosionAdvancedNew::PlayerPass(const Vec3& centre) {
   float radius = explosionRadius;
-  for (Handle handle : Overlapping(centre, radius)) {
+  for (Handle handle : Overlaps(centre, radius)) {
     Collider* collider = Resolve(handle);
     if (!collider) continue;
     auto* player = collider->Owner().GetBehaviour<HealthControllerPlayer>();
@@ -88,7 +109,7 @@ void ExplosionAdvancedNew::PlayerPass(const Vec3& centre) {
 void ExplosionAdvancedNew::ObjectPass(const Vec3& centre) {
   float radius = explosionRadius;
   float reach = radius / 3.0f;
-  for (Handle handle : Overlapping(centre, reach)) {
+  for (Handle handle : Overlaps(centre, reach)) {
     Collider* collider = Resolve(handle);
     if (!collider) continue;
     SceneObject& object = collider->Owner();

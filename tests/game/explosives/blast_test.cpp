@@ -67,6 +67,39 @@ TEST_F(BlastTest, ReceiversBreakWhateverIsBetweenWhileBodiesNeedAClearLine) {
   EXPECT_EQ(shieldedCrate.GetBehaviour<Rigidbody>()->velocity, Vec3(0.0f));
 }
 
+// A drum that bursts the moment it is hit, as a wreck or a fuel drum may.
+class BurstingDrum : public Behaviour {
+ public:
+  Ref<SceneObject> burst;
+  void ApplyDamage() {
+    if (SceneObject* made = burst.Get()) {
+      burst.Reset();
+      Owner().GetWorld().Instantiate(*made, Vec3(50.0f, 0.0f, 0.0f), Math::kIdentity);
+    }
+  }
+  static void Reflect(ClassBuilder<BurstingDrum>& c) {
+    c.Operation<&BurstingDrum::ApplyDamage>("ApplyDamage");
+  }
+};
+
+TEST_F(BlastTest, ABlastSetOffByWhatItHitsLeavesTheFirstOneItsOtherTargets) {
+  RegisterClass<BurstingDrum>("BurstingDrum");
+  SceneObject& burst = Prototype("Burst");
+  burst.AddBehaviour<ExplosionAdvancedNew>();
+  // Crates before and after the drum, whatever order the overlap reports them in.
+  std::vector<SceneObject*> near;
+  for (Vec3 at : {Vec3(-1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.2f)})
+    near.push_back(&Crate("Near", at));
+  SceneObject& drum = Crate("DamageReceiver", Vec3(0.8f, 0.0f, 0.0f));
+  drum.AddBehaviour<BurstingDrum>()->burst = &burst;
+  for (Vec3 at : {Vec3(0.0f, 0.0f, -1.2f), Vec3(0.0f, 1.2f, 0.0f)})
+    near.push_back(&Crate("Near", at));
+  SceneObject& far = Crate("Far", Vec3(50.5f, 0.0f, 0.0f));
+  Blast(Vec3(0.0f));
+  for (SceneObject* crate : near) EXPECT_EQ(crate->GetBehaviour<DamageLog>()->amounts.size(), 1u);
+  EXPECT_EQ(far.GetBehaviour<DamageLog>()->amounts.size(), 1u) << "the drum's own blast";
+}
+
 TEST_F(BlastTest, TheExplosionGoesAfterItsTimeout) {
   Blast(Vec3(0.0f), 0.5f);
   Seconds(0.4f);
