@@ -325,6 +325,25 @@ TEST_F(C4Test, AClaymoreArmsOnEntryAndDamageStartsAnotherCountdown) {
   EXPECT_EQ(Copies("Stepped") + Copies("Shot") + Copies("ShotLate"), 0);
 }
 
+TEST_F(HandTest, ASoldiersLobFliesThroughTheThrowerAndHurtsByTheBlastRules) {
+  RegisterAllClasses();
+  const SceneObject* grenade = world.Template("Grenade");
+  ASSERT_NE(grenade, nullptr);
+  HealthControllerPlayer& player = Player(Vec3(6.0f, 0.0f, 0.0f));
+  // The thrower stands where the grenade starts: without the pass it would bounce off him.
+  SceneObject& soldier = Block("Soldier", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.6f, 2.0f, 0.6f));
+  Frames(1);
+  SceneObject& thrown = world.Instantiate(*grenade, Vec3(0.0f, 1.5f, 0.0f), Math::kIdentity);
+  auto* lob = thrown.GetBehaviour<GrenadeNew>();
+  ASSERT_NE(lob, nullptr);
+  lob->Throw(Vec3(5.5f, 3.0f, 0.0f), soldier);
+  Seconds(1.0f);
+  EXPECT_GT(thrown.transform.Position().x, 3.0f) << "out past the thrower";
+  Seconds(3.0f);
+  EXPECT_LT(player.hitPoints, player.maximumHitPoints);
+  EXPECT_GT(player.hitPoints, 0.0f) << "a grenade at the feet hurts but does not kill";
+}
+
 // ---------------------------------------------------------------------------------------
 
 TEST_F(HandTest, AThousandShippedGrenadesLeaveNothingBehind) {
