@@ -13,6 +13,7 @@ void RegisterGameExplosivesClasses() {
   RegisterClass<EnabledExpoladNew>("EnabledExpoladNew");
   RegisterClass<FlashFade>("FlashFade");
   RegisterClass<ScriptExplosives>("ScriptExplosives");
+  RegisterClass<Explosives, ScriptExplosives>("Explosives");
   RegisterClass<GrenadeNew>("GrenadeNew");
   RegisterClass<StickGrenadeScriptNew>("StickGrenadeScriptNew");
   RegisterClass<ExplosivesDrop>("ExplosivesDrop");

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Vocabulary.h"
 #include "game/explosives/Support.h"
@@ -243,6 +244,42 @@ void ScriptExplosives::Reflect(ClassBuilder<ScriptExplosives>& c) {
       .Field<&ScriptExplosives::throwing>("throwing")
       .Operation<&ScriptExplosives::Pull>("Pull")
       .Operation<&ScriptExplosives::Throw>("Throw");
+}
+
+// ---------------------------------------------------------------------------------------
+
+Routine Explosives::Pull(int status) {
+  if (pull) co_return;
+  co_await ScriptExplosives::Pull(status);
+}
+
+Explosives::Icons Explosives::IconsFor(Exposives kind, int count, float width, float height) {
+  Icons icons;
+  if (count <= 0 || kind == Exposives::NONE) return icons;
+  icons.count = count < 3 ? count : 3;
+  bool claymores = kind == Exposives::CLAYMORE;
+  float size = claymores ? 100.0f : kind == Exposives::STICKY ? 50.0f : 55.0f;
+  float first = claymores ? 270.0f : 220.0f;
+  float step = claymores ? 30.0f : 20.0f;
+  float top = height - (claymores ? 95.0f : 65.0f);
+  for (int i = 0; i < icons.count; ++i)
+    icons.rects[i] = GuiRect{width - first - step * float(i), top, size, size};
+  return icons;
+}
+
+void Explosives::OnGUI() {
+  const std::string& icon = explType == Exposives::CLAYMORE ? claymoreIcon
+                            : explType == Exposives::STICKY ? stickyIcon
+                                                            : grenadeIcon;
+  Icons icons = IconsFor(explType, grenadeCount, float(Screen::Width()), float(Screen::Height()));
+  for (int i = 0; i < icons.count; ++i) GUI::DrawTexture(icons.rects[i], icon);
+}
+
+void Explosives::Reflect(ClassBuilder<Explosives>& c) {
+  c.Field<&Explosives::grenadeIcon>("grenadeIcon")
+      .Field<&Explosives::stickyIcon>("stickyIcon")
+      .Field<&Explosives::claymoreIcon>("claymoreIcon")
+      .Operation<&Explosives::Pull>("Pull");
 }
 
 // ---------------------------------------------------------------------------------------

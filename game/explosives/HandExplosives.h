@@ -14,6 +14,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Gui.h"
 #include "game/soldiers/SoldierCombat.h"
 
 class Rigidbody;
@@ -52,7 +53,7 @@ class ScriptExplosives : public Behaviour {
   void Awake() override;
   void Update() override;
 
-  Routine Pull(int status);
+  virtual Routine Pull(int status);
   Routine Throw(int status);
   // Shows or hides every renderer of the object and its children.
   static void RendererBool(bool status, SceneObject* object);
@@ -67,6 +68,25 @@ class ScriptExplosives : public Behaviour {
   };
   KindModels Models() const;
   int shownCount_ = -1;  // what the label says, so it is rewritten only on a change
+};
+
+// The older hands: the same, but a pull that comes while one is in progress is dropped rather
+// than delayed a frame, and the explosives left are drawn as icons in the screen's bottom right.
+class Explosives : public ScriptExplosives {
+ public:
+  std::string grenadeIcon, stickyIcon, claymoreIcon;  // textures
+
+  Routine Pull(int status) override;
+  void OnGUI() override;
+
+  struct Icons {
+    int count = 0;
+    GuiRect rects[3];
+  };
+  // Where the icons go on a screen of width by height pixels.
+  static Icons IconsFor(Exposives kind, int count, float width, float height);
+
+  static void Reflect(ClassBuilder<Explosives>& c);
 };
 
 class GrenadeNew : public Behaviour, public ThrowableExplosive {

@@ -93,6 +93,41 @@ TEST_F(HandTest, APullTakesItsTimeAndTheThrowComesAfterTheReleaseAndCountsOne) {
   EXPECT_FALSE(hands.readyToThrow);
 }
 
+TEST_F(HandTest, TheOlderHandsDropASecondPullAndDrawWhatIsLeftAsIcons) {
+  SceneObject& rig = world.CreateObject("OldHands");
+  auto* hands = rig.AddBehaviour<Explosives>();
+  hands->StartRoutine(hands->Pull(ScriptExplosives::kPull));
+  Frames(1);
+  hands->StartRoutine(hands->Pull(ScriptExplosives::kPull));
+  EXPECT_EQ(world.Routines().CountOf(*hands), 1) << "the second pull is dropped";
+
+  struct Case {
+    Exposives kind;
+    int count;
+    std::vector<float> lefts;
+    float size, top;
+  };
+  const Case cases[] = {
+      {Exposives::GRENADES, 3, {580, 560, 540}, 55, 535},
+      {Exposives::GRENADES, 5, {580, 560, 540}, 55, 535},
+      {Exposives::STICKY, 2, {580, 560}, 50, 535},
+      {Exposives::CLAYMORE, 1, {530}, 100, 505},
+      {Exposives::CLAYMORE, 3, {530, 500, 470}, 100, 505},
+      {Exposives::GRENADES, 0, {}, 0, 0},
+      {Exposives::NONE, 3, {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind) * 10 + c.count);
+    Explosives::Icons icons = Explosives::IconsFor(c.kind, c.count, 800.0f, 600.0f);
+    ASSERT_EQ(icons.count, int(c.lefts.size()));
+    for (int i = 0; i < icons.count; ++i) {
+      EXPECT_FLOAT_EQ(icons.rects[i].x, c.lefts[size_t(i)]);
+      EXPECT_FLOAT_EQ(icons.rects[i].y, c.top);
+      EXPECT_FLOAT_EQ(icons.rects[i].width, c.size);
+    }
+  }
+}
+
 TEST_F(HandTest, ThrowingSteeplyDownUsesAThirdOfTheForce) {
   struct Case {
     float pitch;  // degrees, positive looks down
