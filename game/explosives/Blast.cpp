@@ -118,7 +118,9 @@ void ExplosionAdvancedNew::ObjectPass(const Vec3& centre) {
     // The receiver may have removed the collider at once.
     collider = Resolve(handle);
     if (!collider) continue;
-    auto* body = collider->Owner().GetBehaviour<Rigidbody>();
+    // The body the collider belongs to: ragdoll parts and props carry their colliders on
+    // objects below the body's own.
+    Rigidbody* body = collider->AttachedRigidbody();
     if (!body) continue;
     RaycastHit hit;
     if (!RayTowards(centre, body->GetTransform().Position(), reach, hit) || !hit.rigidbody)

@@ -51,12 +51,20 @@ TEST_F(BlastTest, ReceiversBreakWhateverIsBetweenWhileBodiesNeedAClearLine) {
   SceneObject& shieldedCrate = Crate("ShieldedCrate", Vec3(1.2f, 0.0f, -1.0f));
   SceneObject& both = Crate("DamageReceiver", Vec3(-1.0f, 0.0f, 0.0f));
   SceneObject& far = Crate("FarCrate", Vec3(-3.0f, 0.0f, 0.0f));  // past R / 3
+  // A ragdoll part: the body above, its collider on a child.
+  SceneObject& limb = world.CreateObject("Limb");
+  limb.transform.SetPosition(Vec3(0.0f, 0.0f, -1.2f));
+  limb.AddBehaviour<Rigidbody>()->isKinematic = true;
+  limb.AddBehaviour<DamageLog>();
+  SceneObject& limbHit = world.CreateObject("LimbHit", &limb.transform);
+  limbHit.AddBehaviour<BoxCollider>()->size = Vec3(0.3f);
 
   Blast(Vec3(0.0f));
   auto amounts = [](SceneObject& object) { return object.GetBehaviour<DamageLog>()->amounts; };
   EXPECT_EQ(amounts(shieldedReceiver), std::vector<double>{10000.0});
   EXPECT_TRUE(amounts(shieldedCrate).empty());
   EXPECT_TRUE(amounts(far).empty());
+  EXPECT_EQ(amounts(limb).size(), 1u) << "reached through its collider's body";
   // Both messages, the body's fallen off over the full radius: 1 m of 5 leaves 80.
   ASSERT_EQ(amounts(both).size(), 2u);
   EXPECT_EQ(amounts(both)[0], 10000.0);
