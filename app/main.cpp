@@ -193,8 +193,10 @@ int main(int argc, char** argv) {
   cli.add_option("--height", options.height, "Window height")->check(CLI::Range(240, 16384));
   cli.add_flag("--fullscreen", options.fullscreen, "Full screen");
   cli.add_flag("--touch", options.touch, "Show the on-screen touch controls");
-  cli.add_option("--host", options.host, "Stand-in host videos: never (skip) or auto (complete)")
-      ->check(CLI::IsMember({"", "never", "auto"}));
+  cli.add_option("--host", options.host,
+                 "Stand-in host: never (videos skipped), auto (videos complete), cards (shows "
+                 "the interstitial cards too)")
+      ->check(CLI::IsMember({"", "never", "auto", "cards"}));
   cli.add_option("--assets", options.assetsRoot, "Folder of the game's scene data")
       ->check(CLI::ExistingDirectory);
   try {
@@ -233,9 +235,11 @@ int main(int argc, char** argv) {
     if (!error.empty()) Refuse(error);
   }
 
-  DesktopHost host(world, options.host == "auto"    ? DesktopHost::VideoMode::AutoComplete
-                          : options.host == "never" ? DesktopHost::VideoMode::NeverComplete
-                                                    : DesktopHost::VideoMode::Interactive);
+  DesktopHost host(world,
+                   options.host == "auto"    ? DesktopHost::VideoMode::AutoComplete
+                   : options.host == "never" ? DesktopHost::VideoMode::NeverComplete
+                                             : DesktopHost::VideoMode::Interactive,
+                   options.host == "cards");
   world.AddModule(&host);
   Host::SetCurrent(&host);
   PhysicsWorld physics(world);

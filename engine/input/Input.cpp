@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputDevices.h"
 
 namespace {
 InputSystem* current = nullptr;
@@ -49,6 +52,8 @@ InputSystem::InputSystem() {
   AxisIndex("Mouse X", true);
   AxisIndex("Mouse Y", true);
   AxisIndex("Mouse ScrollWheel", true);
+  for (const char* mouse : {"Mouse0", "Mouse1", "Mouse2"})
+    controls_[size_t(ControlIndex(mouse, true))].pointerButton = true;
 }
 
 InputSystem::~InputSystem() {
@@ -98,6 +103,13 @@ void InputSystem::BindButton(Name button, std::vector<Name> keys) {
   controls_[size_t(index)].boundKeys = std::move(bound);
 }
 
+std::vector<Name> InputSystem::BoundKeys(Name button) const {
+  std::vector<Name> keys;
+  if (const Control* control = FindControl(button))
+    for (int key : control->boundKeys) keys.push_back(controls_[size_t(key)].name);
+  return keys;
+}
+
 void InputSystem::BindAxis(Name axis, Name negativeKey, Name positiveKey) {
   int negative = ControlIndex(negativeKey, true);
   int positive = ControlIndex(positiveKey, true);
@@ -128,10 +140,22 @@ void InputSystem::ReleaseEverything() {
 }
 
 void InputSystem::PollInput() {
+  if (recording_) Record();
   anyDown_ = false;
+  bool pointerFree = !Cursor::Captured();
+  for (Control& control : controls_) {
+    if (!control.pointerButton) continue;
+    bool pressed = control.keyHeld || control.virtualHeld;
+    if (!pressed) control.forUi = false;
+    if (pressed && !control.held && pointerFree) control.forUi = true;
+  }
   for (Control& control : controls_) {
     bool held = control.keyHeld || control.virtualHeld;
-    for (int key : control.boundKeys) held |= controls_[size_t(key)].keyHeld;
+    // A scripted key is pressed as the physical one would be: through every binding.
+    for (int key : control.boundKeys) {
+      const Control& bound = controls_[size_t(key)];
+      held |= (bound.keyHeld || bound.virtualHeld) && !bound.forUi;
+    }
     control.down = held && !control.held;
     control.up = !held && control.held;
     control.held = held;
@@ -152,6 +176,56 @@ void InputSystem::PollInput() {
     axis.raw = keys;
     axis.pointerRaw = axis.delta * kPointerScale;
     axis.delta = 0.0f;
+  }
+}
+
+void InputSystem::RecordTo(std::ostream* out) {
+  recording_ = out;
+  if (!out) return;
+  *out << "# A recorded session: salvo --input <this file> replays it frame for frame.\n";
+  recordedPointer_ = Vec2(-1.0f);
+  recordedFrameTime_ = -1.0f;
+  for (Control& control : controls_) control.recordedHeld = false;
+  for (AxisState& axis : axes_) axis.recordedHeld = 0.0f;
+}
+
+// Only what the devices set is written: scripted and touch presses replay themselves.
+void InputSystem::Record() {
+  std::ostream& out = *recording_;
+  int64_t frame = Time::FrameCount();
+  char number[32];
+  auto exact = [&](float value) {
+    std::snprintf(number, sizeof number, "%.9g", double(value));
+    return number;
+  };
+  float frameTime = Time::UnscaledDeltaTime();
+  if (frameTime != recordedFrameTime_) {
+    out << frame << " dt " << exact(frameTime) << "\n";
+    recordedFrameTime_ = frameTime;
+  }
+  if (pointerPosition != recordedPointer_) {
+    out << frame << " pointer " << exact(pointerPosition.x);
+    out << " " << exact(pointerPosition.y) << "\n";
+    recordedPointer_ = pointerPosition;
+  }
+  for (Control& control : controls_) {
+    if (control.keyHeld == control.recordedHeld) continue;
+    out << frame << (control.keyHeld ? " down " : " up ") << control.name.Text() << "\n";
+    control.recordedHeld = control.keyHeld;
+  }
+  static const Name kMouseXAxis("Mouse X"), kMouseYAxis("Mouse Y"), kWheel("Mouse ScrollWheel");
+  const AxisState* mouseX = FindAxis(kMouseXAxis);
+  const AxisState* mouseY = FindAxis(kMouseYAxis);
+  if (mouseX && mouseY && (mouseX->delta != 0.0f || mouseY->delta != 0.0f)) {
+    out << frame << " move " << exact(mouseX->delta);
+    out << " " << exact(mouseY->delta) << "\n";
+  }
+  for (AxisState& axis : axes_) {
+    if (axis.name == kWheel && axis.delta != 0.0f)
+      out << frame << " wheel " << exact(axis.delta) << "\n";
+    if (axis.held == axis.recordedHeld) continue;
+    out << frame << " axis " << axis.name.Text() << " " << exact(axis.held) << "\n";
+    axis.recordedHeld = axis.held;
   }
 }
 
@@ -224,6 +298,7 @@ Vec2 MousePosition() {
 namespace {
 const Name kMouseX("Mouse X");
 const Name kMouseY("Mouse Y");
+const Name kWheel("Mouse ScrollWheel");
 
 // A look steers by half the remaining angle a frame at the rate it has measured: the view
 // settles without swinging past it even when the rate is off by up to twice.
@@ -287,7 +362,9 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
       return fileName + ":" + std::to_string(lineNumber) + ": " + what;
     };
     if (event.frame < 0) return fail("frame numbers start at 0");
-    if (!(words >> verb)) return fail("expected down, up, tap, axis, call, click, look or quit");
+    if (!(words >> verb))
+      return fail(
+          "expected down, up, tap, axis, move, pointer, wheel, dt, call, click, look or quit");
     // Names may hold spaces ("Mouse X", "Select Next Weapon"): the rest of the line is the name.
     auto restOfLine = [&]() {
       std::string rest;
@@ -308,6 +385,17 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
       event.name = rest.substr(0, split);
       std::string number = rest.substr(split + 1);
       if (!ParseNumber(number, event.value)) return fail("\"" + number + "\" is not a number");
+    } else if (verb == "move" || verb == "pointer") {
+      event.kind = verb == "move" ? Kind::Move : Kind::Pointer;
+      std::string x, y;
+      if (!(words >> x >> y) || !ParseNumber(x, event.point.x) || !ParseNumber(y, event.point.y))
+        return fail("expected: " + verb + " <x> <y>, in pixels");
+    } else if (verb == "wheel" || verb == "dt") {
+      event.kind = verb == "wheel" ? Kind::Wheel : Kind::FrameTime;
+      std::string number = restOfLine();
+      if (!ParseNumber(number, event.value)) return fail("\"" + number + "\" is not a number");
+      if (event.kind == Kind::FrameTime && !(event.value > 0.0f && event.value <= 1.0f))
+        return fail("a frame time is more than 0 and at most 1 second");
     } else if (verb == "call") {
       event.kind = Kind::Call;
       if (!(words >> event.name >> event.operation))
@@ -374,6 +462,19 @@ void ScriptedInput::Feed(int64_t frame, World& world, InputSystem& input) {
         break;
       case Kind::Axis:
         input.SetAxisValue(Name(event.name), event.value);
+        break;
+      case Kind::Move:
+        input.AddAxisDelta(kMouseX, event.point.x);
+        input.AddAxisDelta(kMouseY, event.point.y);
+        break;
+      case Kind::Wheel:
+        input.AddAxisDelta(kWheel, event.value);
+        break;
+      case Kind::Pointer:
+        input.pointerPosition = Vec2(event.point.x, event.point.y);
+        break;
+      case Kind::FrameTime:
+        frameTime_ = event.value;
         break;
       case Kind::Call:
         world.QueueCall(event.name, Name(event.operation), event.argument);

@@ -33,4 +33,5 @@ void RegisterGameUiClasses() {
   RegisterClass<ConsoleInputSubmit, InputField>("ConsoleInputSubmit");
   RegisterClass<LevelCalls>("LevelCalls");
   RegisterClass<TogglePanel>("TogglePanel");
+  RegisterClass<ButtonKey>("ButtonKey");
 }
