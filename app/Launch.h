@@ -22,6 +22,7 @@ struct LaunchOptions {
   int scene = 0;
   int level = -1;
   std::string inputScript;
+  std::string recordPath;  // the session's input, written as a script --input replays
   uint64_t seed = 1;
   std::string storePath;
   std::string reportPath;

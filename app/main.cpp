@@ -8,6 +8,7 @@
 
 #include "app/Launch.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -154,6 +156,19 @@ void WriteReport(const std::string& path, World& world, const Store& store,
                         {"visibleRenderers", drawn.visibleRenderers},
                         {"cameras", drawn.cameras}};
   }
+  // What was heard: each clip started, by name, with how often.
+  nlohmann::json heard = nlohmann::json::object();
+  if (const AudioSystem* audio = AudioSystem::Current())
+    for (const AudioSystem::Heard& clip : audio->HeardByClip())
+      if (clip.starts > 0) heard[clip.clip] = clip.starts;
+  report["heard"] = heard;
+  nlohmann::json screen = {{"width", Screen::Width()},
+                           {"height", Screen::Height()},
+                           {"fullScreen", Screen::FullScreen()}};
+  DisplayMode rendered = Screen::RenderResolution();
+  screen["renderWidth"] = rendered.width;
+  screen["renderHeight"] = rendered.height;
+  report["screen"] = screen;
   ScriptedInput::View view;
   report["view"] = MainCameraView(view)
                        ? nlohmann::json{{"eye", {view.eye.x, view.eye.y, view.eye.z}},
@@ -182,6 +197,8 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", options.scene, "Start in this scene (0 main menu, 1 game map)");
   cli.add_option("--level", options.level, "Go straight to this level of the game map");
   cli.add_option("--input", options.inputScript, "Scripted input file")->check(CLI::ExistingFile);
+  cli.add_option("--record", options.recordPath,
+                 "Write the session's input here, as a script --input replays frame for frame");
   cli.add_option("--seed", options.seed, "Seed of the random generator");
   cli.add_option("--store", options.storePath, "Progress store file");
   cli.add_option("--report", options.reportPath, "Write a JSON report here at the end");
@@ -250,6 +267,18 @@ int main(int argc, char** argv) {
 
   Platform platform(options, world);
   if (!platform.Ready()) Refuse(platform.Problem());
+  std::ofstream recording;
+  if (!options.recordPath.empty()) {
+    recording.open(options.recordPath);
+    if (!recording) Refuse("--record: can't write " + options.recordPath);
+    platform.Input()->RecordTo(&recording);
+    recording << "# salvo --seed " << options.seed << " --scene " << options.scene;
+    if (options.level >= 0) recording << " --level " << options.level;
+    recording << ", from the same progress store and settings\n";
+    // A background load that ends on a frame of its own would not end on the same frame
+    // again: a recorded session loads its scenes within the frame, as a replay does.
+    world.SetFinishAsyncLoadsInFrame(true);
+  }
   if (!world.LoadSceneNow(options.scene))
     Refuse("scene " + std::to_string(options.scene) + " failed to load");
   StartLevelIfAsked(options, world);
@@ -258,7 +287,7 @@ int main(int argc, char** argv) {
   while (!world.QuitRequested() && !platform.CloseRequested()) {
     if (options.frames > 0 && frames >= options.frames) break;
     script.Feed(world.Time().frameCount + 1, world, *platform.Input());
-    float frameTime = platform.FrameTime();
+    float frameTime = script.FrameTime(platform.FrameTime());
     auto frameStart = std::chrono::steady_clock::now();
     world.Frame(frameTime);
     frameCost.FrameDone(std::chrono::steady_clock::now() - frameStart);
@@ -266,6 +295,10 @@ int main(int argc, char** argv) {
     platform.AfterFrame(frames);
   }
 
+  if (recording.is_open()) {
+    platform.Input()->RecordTo(nullptr);
+    recording << frames << " quit\n";
+  }
   if (!options.reportPath.empty())
     WriteReport(options.reportPath, world, store, watches, frames, frameCost);
   return 0;

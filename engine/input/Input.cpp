@@ -119,7 +119,9 @@ void InputSystem::BindAxis(Name axis, Name negativeKey, Name positiveKey) {
 }
 
 void InputSystem::SetKey(Name key, bool held) {
-  controls_[size_t(ControlIndex(key, true))].keyHeld = held;
+  Control& control = controls_[size_t(ControlIndex(key, true))];
+  control.keyHeld = held;
+  control.keyPressed |= held;
 }
 
 void InputSystem::SetVirtual(Name control, bool held) {
@@ -135,7 +137,8 @@ void InputSystem::SetAxisValue(Name axis, float value) {
 }
 
 void InputSystem::ReleaseEverything() {
-  for (Control& control : controls_) control.keyHeld = control.virtualHeld = false;
+  for (Control& control : controls_)
+    control.keyHeld = control.keyPressed = control.virtualHeld = false;
   for (AxisState& axis : axes_) axis.held = axis.delta = 0.0f;
 }
 
@@ -145,22 +148,23 @@ void InputSystem::PollInput() {
   bool pointerFree = !Cursor::Captured();
   for (Control& control : controls_) {
     if (!control.pointerButton) continue;
-    bool pressed = control.keyHeld || control.virtualHeld;
+    bool pressed = control.keyHeld || control.keyPressed || control.virtualHeld;
     if (!pressed) control.forUi = false;
     if (pressed && !control.held && pointerFree) control.forUi = true;
   }
   for (Control& control : controls_) {
-    bool held = control.keyHeld || control.virtualHeld;
+    bool held = control.keyHeld || control.keyPressed || control.virtualHeld;
     // A scripted key is pressed as the physical one would be: through every binding.
     for (int key : control.boundKeys) {
       const Control& bound = controls_[size_t(key)];
-      held |= (bound.keyHeld || bound.virtualHeld) && !bound.forUi;
+      held |= (bound.keyHeld || bound.keyPressed || bound.virtualHeld) && !bound.forUi;
     }
     control.down = held && !control.held;
     control.up = !held && control.held;
     control.held = held;
     anyDown_ |= control.down;
   }
+  for (Control& control : controls_) control.keyPressed = false;
   float dt = Time::UnscaledDeltaTime();
   for (AxisState& axis : axes_) {
     float keys = 0.0f;
@@ -209,9 +213,10 @@ void InputSystem::Record() {
     recordedPointer_ = pointerPosition;
   }
   for (Control& control : controls_) {
-    if (control.keyHeld == control.recordedHeld) continue;
-    out << frame << (control.keyHeld ? " down " : " up ") << control.name.Text() << "\n";
-    control.recordedHeld = control.keyHeld;
+    bool held = control.keyHeld || control.keyPressed;
+    if (held == control.recordedHeld) continue;
+    out << frame << (held ? " down " : " up ") << control.name.Text() << "\n";
+    control.recordedHeld = held;
   }
   static const Name kMouseXAxis("Mouse X"), kMouseYAxis("Mouse Y"), kWheel("Mouse ScrollWheel");
   const AxisState* mouseX = FindAxis(kMouseXAxis);

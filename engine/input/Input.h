@@ -54,6 +54,7 @@ class InputSystem : public EngineModule {
   struct Control {
     Name name;
     bool keyHeld = false;
+    bool keyPressed = false;  // went down since the last poll: a click inside a frame counts
     bool virtualHeld = false;
     bool held = false;
     bool down = false;

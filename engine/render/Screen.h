@@ -15,8 +15,13 @@ namespace Screen {
 int Width();
 int Height();
 bool FullScreen();
+// Full screen or windowed: the window's own mode.
 void SetFullScreen(bool fullScreen);
+// The resolution the game renders at, scaled to the window (or the full screen) when shown;
+// the window keeps its size. A different fullScreen also switches the window's mode.
 void SetResolution(int width, int height, bool fullScreen);
+// What SetResolution chose; 0 x 0 until then (the game renders at the window's size).
+DisplayMode RenderResolution();
 // The modes the display offers, smallest first (headless: a fixed list of common sizes).
 const std::vector<DisplayMode>& Resolutions();
 DisplayMode CurrentResolution();
@@ -52,6 +57,7 @@ void SetModes(std::vector<DisplayMode> modes);
 inline void (*applyWindow)() = nullptr;
 inline void (*applyQuality)() = nullptr;
 // What the settings ask of the window.
-DisplayMode Requested();
 bool RequestedFullScreen();
+// Back to rendering at the window's size.
+void ClearRenderResolution();
 }  // namespace ScreenState

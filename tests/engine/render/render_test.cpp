@@ -112,11 +112,14 @@ TEST_F(RenderTest, PixelRectFollowsTheNormalisedRectAndBack) {
 }
 
 TEST_F(RenderTest, ScreenAndQualitySettingsKeepWhatTheSettingsRowsAsk) {
-  Screen::SetResolution(1024, 768, true);  // headless: taken as it is
-  EXPECT_EQ(Screen::Width(), 1024);
+  int windowWidth = Screen::Width();
+  Screen::SetResolution(1024, 768, true);  // the game renders at it; the window keeps its size
+  EXPECT_EQ(Screen::RenderResolution(), (DisplayMode{1024, 768, 60}));
+  EXPECT_EQ(Screen::Width(), windowWidth);
   EXPECT_TRUE(Screen::FullScreen());
   Screen::SetFullScreen(false);
-  EXPECT_EQ(Screen::CurrentResolution(), (DisplayMode{1024, 768, 60}));
+  EXPECT_FALSE(Screen::FullScreen());
+  ScreenState::ClearRenderResolution();
   EXPECT_FALSE(Screen::Resolutions().empty());
   struct Case {
     int asked, samples;

@@ -352,17 +352,24 @@ std::ostream& operator<<(std::ostream& out, const ScreenCase& c) {
 
 class ScreenRuleTest : public LevelTest, public ::testing::WithParamInterface<ScreenCase> {
  protected:
-  ~ScreenRuleTest() override { ScreenState::SetActual(1280, 720, false); }
+  ~ScreenRuleTest() override {
+    ScreenState::SetActual(1280, 720, false);
+    ScreenState::ClearRenderResolution();
+  }
 };
 
 TEST_P(ScreenRuleTest, OnlyExactSixteenByNineAndFourByThreeScreensTakeTheFixedLayouts) {
   const ScreenCase& c = GetParam();
   ScreenState::SetActual(c.width, c.height, false);
+  ScreenState::ClearRenderResolution();
   StartLevel(1);
   Vec2 expected = c.changes ? c.layout : Vec2(1000.0f, 500.0f);
   EXPECT_EQ(scaler->referenceResolution, expected);
-  EXPECT_EQ(Screen::Width(), c.changes ? int(c.layout.x) : c.width);
-  EXPECT_EQ(Screen::Height(), c.changes ? int(c.layout.y) : c.height);
+  DisplayMode rendered = Screen::RenderResolution();
+  EXPECT_EQ(rendered.width, c.changes ? int(c.layout.x) : 0);
+  EXPECT_EQ(rendered.height, c.changes ? int(c.layout.y) : 0);
+  EXPECT_EQ(Screen::Width(), c.width) << "the fixed resolution is the game's, not the window's";
+  EXPECT_EQ(Screen::Height(), c.height);
   EXPECT_FALSE(Screen::FullScreen()) << "a desktop window stays a window";
 }
 
