@@ -25,6 +25,7 @@ struct LaunchOptions {
   std::string recordPath;  // the session's input, written as a script --input replays
   uint64_t seed = 1;
   std::string storePath;
+  std::string settingsPath;  // the player's settings file; empty: the XDG config folder
   std::string reportPath;
   std::string screenshotPath;
   int64_t screenshotFrame = 1;

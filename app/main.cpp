@@ -21,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/store/Store.h"
+#include "game/ui/SettingsFile.h"
 
 namespace {
 
@@ -201,6 +202,8 @@ int main(int argc, char** argv) {
                  "Write the session's input here, as a script --input replays frame for frame");
   cli.add_option("--seed", options.seed, "Seed of the random generator");
   cli.add_option("--store", options.storePath, "Progress store file");
+  cli.add_option("--settings", options.settingsPath,
+                 "Settings file (key bindings, mouse, screen); default in $XDG_CONFIG_HOME/salvo");
   cli.add_option("--report", options.reportPath, "Write a JSON report here at the end");
   cli.add_option("--watch", watchTexts,
                  "Report this field of the first live behaviour (Class.field)");
@@ -267,6 +270,13 @@ int main(int argc, char** argv) {
 
   Platform platform(options, world);
   if (!platform.Ready()) Refuse(platform.Problem());
+  PlayerSettings::Load(options.settingsPath.empty() ? PlayerSettings::DefaultPath()
+                                                    : options.settingsPath);
+  // The command line's window mode wins over the kept one for this run.
+  if (options.fullscreen) PlayerSettings::Current().fullScreen = true;
+  PlayerSettings::Apply(*platform.Input());
+  FullScreenKey fullScreenKey;
+  world.AddModule(&fullScreenKey);
   std::ofstream recording;
   if (!options.recordPath.empty()) {
     recording.open(options.recordPath);
@@ -301,5 +311,6 @@ int main(int argc, char** argv) {
   }
   if (!options.reportPath.empty())
     WriteReport(options.reportPath, world, store, watches, frames, frameCost);
+  world.RemoveModule(&fullScreenKey);
   return 0;
 }

@@ -42,11 +42,7 @@ const DefaultButton kDefaultButtons[] = {
 InputSystem::InputSystem() {
   previous_ = current;
   current = this;
-  for (const DefaultButton& binding : kDefaultButtons) {
-    std::vector<Name> keys;
-    for (const char* key : binding.keys) keys.emplace_back(key);
-    BindButton(binding.button, keys);
-  }
+  ResetBindings();
   BindAxis("Horizontal", "A", "D");
   BindAxis("Vertical", "S", "W");
   AxisIndex("Mouse X", true);
@@ -103,6 +99,27 @@ void InputSystem::BindButton(Name button, std::vector<Name> keys) {
   controls_[size_t(index)].boundKeys = std::move(bound);
 }
 
+const std::vector<Name>& InputSystem::RebindableButtons() {
+  static const std::vector<Name> buttons = [] {
+    std::vector<Name> names;
+    for (const DefaultButton& binding : kDefaultButtons) names.emplace_back(binding.button);
+    return names;
+  }();
+  return buttons;
+}
+
+std::vector<Name> InputSystem::DefaultKeys(Name button) {
+  std::vector<Name> keys;
+  for (const DefaultButton& binding : kDefaultButtons)
+    if (button == Name(binding.button))
+      for (const char* key : binding.keys) keys.emplace_back(key);
+  return keys;
+}
+
+void InputSystem::ResetBindings() {
+  for (Name button : RebindableButtons()) BindButton(button, DefaultKeys(button));
+}
+
 std::vector<Name> InputSystem::BoundKeys(Name button) const {
   std::vector<Name> keys;
   if (const Control* control = FindControl(button))
@@ -143,8 +160,10 @@ void InputSystem::ReleaseEverything() {
 }
 
 void InputSystem::PollInput() {
+  static const Name kLeftClick("Mouse0"), kLookX("Mouse X"), kLookY("Mouse Y");
   if (recording_) Record();
   anyDown_ = false;
+  keyWentDown_ = Name();
   bool pointerFree = !Cursor::Captured();
   for (Control& control : controls_) {
     if (!control.pointerButton) continue;
@@ -163,6 +182,8 @@ void InputSystem::PollInput() {
     control.up = !held && control.held;
     control.held = held;
     anyDown_ |= control.down;
+    if (control.down && control.boundKeys.empty() && control.name != kLeftClick)
+      keyWentDown_ = control.name;
   }
   for (Control& control : controls_) control.keyPressed = false;
   float dt = Time::UnscaledDeltaTime();
@@ -178,7 +199,10 @@ void InputSystem::PollInput() {
       axis.value = Math::MoveTowards(axis.value, 0.0f, kAxisGravity * dt);
     }
     axis.raw = keys;
-    axis.pointerRaw = axis.delta * kPointerScale;
+    float scale = kPointerScale;
+    if (axis.name == kLookX || axis.name == kLookY) scale *= pointerSensitivity;
+    if (axis.name == kLookY && invertPointerY) scale = -scale;
+    axis.pointerRaw = axis.delta * scale;
     axis.delta = 0.0f;
   }
 }

@@ -27,6 +27,10 @@ class InputSystem : public EngineModule {
   float Axis(Name axis) const;     // smoothed for keys, raw for pointers and sticks
   float AxisRaw(Name axis) const;  // -1, 0 or 1 for keys
   Vec2 pointerPosition{0.0f};      // pixels, origin bottom left
+  // The player's mouse settings: pointer motion (and the stick's look) on Mouse X and Mouse Y
+  // is scaled, and Mouse Y turned over when inverted. Scripted axis values are not touched.
+  float pointerSensitivity = 1.0f;
+  bool invertPointerY = false;
   bool AnyKeyDown() const { return anyDown_; }
 
   // --- feeding ---
@@ -45,6 +49,13 @@ class InputSystem : public EngineModule {
   void BindAxis(Name axis, Name negativeKey, Name positiveKey);
   // The keys that drive a virtual button now (empty for an unknown button).
   std::vector<Name> BoundKeys(Name button) const;
+  // The buttons a player may bind to keys of their own, and their keys out of the box.
+  static const std::vector<Name>& RebindableButtons();
+  static std::vector<Name> DefaultKeys(Name button);
+  void ResetBindings();
+  // A key (not a virtual button, not the left mouse button) that went down this frame, by a
+  // device or a script; empty when none did. What a key-binding row waits for.
+  Name KeyWentDown() const { return keyWentDown_; }
 
   // Writes every frame's physical input (keys, buttons, pointer, axes, frame time) as an input
   // script that ScriptedInput replays to the same end. Null stops.
@@ -89,6 +100,7 @@ class InputSystem : public EngineModule {
   void Record();
 
   bool anyDown_ = false;
+  Name keyWentDown_;
   InputSystem* previous_ = nullptr;
   std::ostream* recording_ = nullptr;
   Vec2 recordedPointer_{-1.0f};

@@ -8,6 +8,7 @@
 #include "game/flow/HostBridge.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Progress.h"
+#include "game/ui/SettingsFile.h"
 
 Ref<MainmenuManager> MainmenuManager::m_instance;
 MainmenuManager::WayBack MainmenuManager::m_WayBack = MainmenuManager::WayBack::Briefing;
@@ -64,6 +65,8 @@ void MainmenuManager::Start() {
   if (StoreNotice) {
     Store* store = Store::Current();
     std::string notice = store ? store->RecoveryNotice() : std::string();
+    const std::string& settings = PlayerSettings::Notice();
+    if (!settings.empty()) notice += (notice.empty() ? "" : "\n") + settings;
     StoreNotice->text = notice;
     StoreNotice->Owner().SetActive(!notice.empty());
   }

@@ -7,6 +7,7 @@
 #include "game/ui/HudButtons.h"
 #include "game/ui/ManagerScore.h"
 #include "game/ui/Settings.h"
+#include "game/ui/SettingsFile.h"
 #include "game/ui/Skills.h"
 
 void RegisterGameUiClasses() {
@@ -34,4 +35,5 @@ void RegisterGameUiClasses() {
   RegisterClass<LevelCalls>("LevelCalls");
   RegisterClass<TogglePanel>("TogglePanel");
   RegisterClass<ButtonKey>("ButtonKey");
+  RegisterSettingsFileClasses();
 }

@@ -16,6 +16,7 @@ foreach(check IN LISTS watch_checks)
 endforeach()
 execute_process(
   COMMAND "${SALVO}" --headless --host auto --input "${INPUT}" --store "${WORK}/progress.db"
+          --settings "${WORK}/settings.conf"
           --report "${report}" ${watches} ${extra}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
