@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/HUDManager.h"
 
@@ -34,20 +34,6 @@ Kept& K() {
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
   return home && home[0] ? home : ".";
-}
-
-std::string AsideName(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  std::string name = path + ".damaged-" + stamp;
-  std::string candidate = name;
-  std::error_code ec;
-  for (int copy = 2; fs::exists(fs::symlink_status(candidate, ec)); ++copy)
-    candidate = name + "-" + std::to_string(copy);
-  return candidate;
 }
 
 bool ParseFloat(const std::string& text, float& value) {
@@ -153,7 +139,7 @@ bool PlayerSettings::Load(const std::string& path) {
   std::string problem = in ? Parse(text.str(), kept.settings) : "it can't be read";
   if (problem.empty()) return true;
   kept.settings = PlayerSettings{};
-  std::string aside = AsideName(path);
+  std::string aside = Store::AsideName(path);
   fs::rename(path, aside, ec);
   if (ec) {
     Log::Error("Settings: " + path + " is damaged (" + problem +

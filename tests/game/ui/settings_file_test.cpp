@@ -1,0 +1,92 @@
+// The player's settings file: kept across runs, applied to the input, and refused as the store
+// refuses a damaged file: moved aside, reported, defaults used.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/ui/SettingsFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  SettingsFileTest() {
+    Log::SetEcho(false);
+    Log::Clear();
+    folder = fs::path(testing::TempDir()) /
+             ("settings-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    path = (folder / "settings.conf").string();
+  }
+  ~SettingsFileTest() override { fs::remove_all(folder); }
+
+  void Write(const std::string& text) { std::ofstream(path) << text; }
+  std::vector<fs::path> Aside() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().find(".broken-") != std::string::npos)
+        found.push_back(entry.path());
+    return found;
+  }
+
+  static inline int counter = 0;
+  fs::path folder;
+  std::string path;
+};
+
+TEST_F(SettingsFileTest, WhatThePlayerSetIsKeptAndAppliedOnTheNextRun) {
+  ASSERT_TRUE(PlayerSettings::Load(path));
+  EXPECT_FALSE(fs::exists(path)) << "a missing file is the defaults, not an error";
+  InputSystem input;
+  input.BindButton("Crouch", {"X", "GamepadB"});
+  PlayerSettings::TakeBindings(input);
+  PlayerSettings::Current().invertY = true;
+  PlayerSettings::Current().mouseSensitivity = 1.5f;
+  ASSERT_TRUE(PlayerSettings::Save());
+
+  ASSERT_TRUE(PlayerSettings::Load(path));
+  InputSystem next;
+  PlayerSettings::Apply(next);
+  EXPECT_EQ(next.BoundKeys("Crouch"), (std::vector<Name>{"X", "GamepadB"}));
+  EXPECT_EQ(next.BoundKeys("Jump"), InputSystem::DefaultKeys("Jump")) << "only changes are kept";
+  EXPECT_TRUE(next.invertPointerY);
+  EXPECT_FLOAT_EQ(next.pointerSensitivity, 1.5f);
+  EXPECT_EQ(Log::CountAtLevel(LogLevel::Error), 0);
+  EXPECT_TRUE(PlayerSettings::Notice().empty());
+}
+
+TEST_F(SettingsFileTest, ADamagedFileIsMovedAsideReportedAndTheDefaultsUsed) {
+  const char* damaged[] = {
+      "mouseSensitivity = 1\nnonsense\n",
+      "invertY = 2\n",
+      "mouseSensitivity = fast\n",
+      "quality = 9\n",
+      "bind Teleport = T\n",
+      "volume = 1\n",
+  };
+  for (const char* text : damaged) {
+    for (const fs::path& old : Aside()) fs::remove(old);
+    Log::Clear();
+    Write(std::string("# Salvo settings\ninvertY = 1\n") + text);
+    ASSERT_TRUE(PlayerSettings::Load(path)) << text;
+    EXPECT_FALSE(PlayerSettings::Current().invertY) << text << "nothing of a damaged file is used";
+    EXPECT_FALSE(fs::exists(path)) << text;
+    std::vector<fs::path> aside = Aside();
+    ASSERT_EQ(aside.size(), 1u) << text;
+    std::ostringstream kept;
+    kept << std::ifstream(aside[0]).rdbuf();
+    EXPECT_NE(kept.str().find(text), std::string::npos) << "the old file is kept as it was";
+    EXPECT_EQ(Log::CountAtLevel(LogLevel::Error), 1) << text;
+    EXPECT_NE(PlayerSettings::Notice().find(aside[0].string()), std::string::npos) << text;
+  }
+}
+
+}  // namespace
