@@ -35,5 +35,6 @@ void RegisterGameUiClasses() {
   RegisterClass<LevelCalls>("LevelCalls");
   RegisterClass<TogglePanel>("TogglePanel");
   RegisterClass<ButtonKey>("ButtonKey");
+  RegisterClass<KeyboardHelp>("KeyboardHelp");
   RegisterSettingsFileClasses();
 }

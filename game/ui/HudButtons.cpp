@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchControls.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/LevelManager.h"
 
@@ -31,6 +32,10 @@ void ButtonKey::Update() {
 
 void ButtonKey::Reflect(ClassBuilder<ButtonKey>& c) {
   c.Field<&ButtonKey::key>("key").Field<&ButtonKey::alternateKey>("alternateKey");
+}
+
+void KeyboardHelp::LateUpdate() {
+  if (TouchControls::Enabled()) Owner().SetActive(false);
 }
 
 namespace {

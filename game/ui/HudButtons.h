@@ -26,6 +26,13 @@ class ButtonKey : public Behaviour {
   static void Reflect(ClassBuilder<ButtonKey>& c);
 };
 
+// The key help: hidden for good once touch input is on, where it tells of no key there is and
+// would lie under the touch controls.
+class KeyboardHelp : public Behaviour {
+ public:
+  void LateUpdate() override;
+};
+
 // Shows, hides or flips a panel (a panel that is off can't receive calls itself).
 class TogglePanel : public Behaviour {
  public:
