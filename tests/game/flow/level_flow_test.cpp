@@ -257,6 +257,43 @@ TEST_F(LevelTest, RepeatedCompletionsPayLevelNineEveryTimeAndOthersOnce) {
   EXPECT_EQ(Stored(ProgressKeys::LevelUnlocked), 2);
 }
 
+TEST_F(LevelTest, TheCompletePanelSaysTheGoldThisRunActuallyPaid) {
+  struct Case {
+    int level, unlocked, completions;
+    const char* shown;
+  } cases[] = {
+      {1, 1, 1, "+3 GOLD"},
+      {1, 1, 2, "+3 GOLD"},  // the second completion pays nothing more
+      {1, 5, 1, "No gold: this mission was already completed"},
+      {9, 10, 2, "+30 GOLD"},
+  };
+  for (const Case& c : cases) {
+    Progress::SetInt(ProgressKeys::LevelUnlocked, c.unlocked);
+    StartLevel(c.level);
+    Text* reward = world.CreateObject("Reward").AddBehaviour<Text>();
+    manager->RewardText = reward;
+    for (int i = 0; i < c.completions; ++i) manager->PlayerCompletedLevel();
+    EXPECT_EQ(reward->text, c.shown) << "level " << c.level << ", " << c.completions << " times";
+  }
+}
+
+TEST_F(LevelTest, TheBriefingClosesOnceThePlayerWalksOff) {
+  player->name = "PlayerController";
+  StartLevel(0);
+  SceneObject& window = Dormant("BriefingWindow");
+  renwu* briefing = window.AddBehaviour<renwu>();
+  briefing->Iamgeobj = &window;
+  window.SetActive(true);
+  Seconds(1.5f);
+  Vec3 start = player->transform.Position();
+  player->transform.SetPosition(start + Vec3(2.0f, 0.0f, 0.0f));
+  Frames(2);
+  EXPECT_TRUE(window.ActiveSelf()) << "a step or two is not walking off";
+  player->transform.SetPosition(start + Vec3(0.0f, 0.0f, 4.0f));
+  Frames(2);
+  EXPECT_FALSE(window.ActiveSelf());
+}
+
 TEST_F(LevelTest, KillsPastTheTargetOnlyDriveTheCounterNegative) {
   StartLevel(8);
   Seconds(0.5f);
