@@ -17,6 +17,7 @@ struct State {
   int antiAliasing = 0;
   int anisotropic = 0;
   int vSync = 1;
+  float fieldOfView = 60.0f;
 };
 
 State& S() {
@@ -98,6 +99,12 @@ int AnisotropicFiltering() {
 void SetAnisotropicFiltering(int mode) {
   S().anisotropic = std::clamp(mode, 0, 2);
   Apply(ScreenState::applyQuality);
+}
+float FieldOfView() {
+  return S().fieldOfView;
+}
+void SetFieldOfView(float degrees) {
+  S().fieldOfView = std::clamp(degrees, 50.0f, 100.0f);
 }
 int VSyncCount() {
   return S().vSync;

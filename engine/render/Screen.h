@@ -39,6 +39,11 @@ void SetAntiAliasing(int samples);
 // 0 disable, 1 enable (4x on textures that ask for it), 2 force (16x on every texture).
 int AnisotropicFiltering();
 void SetAnisotropicFiltering(int mode);
+// The player's field of view, vertical degrees, for the game's rest view of 60: the main
+// camera's view is widened (or narrowed) in that proportion, its zoom included.
+inline constexpr float kRestFieldOfView = 60.0f;
+float FieldOfView();
+void SetFieldOfView(float degrees);  // clamped to 50..100
 // 0: no vertical sync (the target frame rate paces the loop), 1: every refresh.
 int VSyncCount();
 void SetVSyncCount(int count);

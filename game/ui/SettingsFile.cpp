@@ -20,6 +20,9 @@ const char* const kBindPrefix = "bind ";
 constexpr float kMinSensitivity = 0.1f;
 constexpr float kMaxSensitivity = 5.0f;
 constexpr float kSensitivityStep = 0.1f;
+constexpr float kMinFieldOfView = 50.0f;
+constexpr float kMaxFieldOfView = 100.0f;
+constexpr float kFieldOfViewStep = 5.0f;
 
 struct Kept {
   PlayerSettings settings;
@@ -76,6 +79,9 @@ std::string Parse(const std::string& text, PlayerSettings& out) {
     } else if (key == "mouseSensitivity") {
       ok = ParseFloat(value, out.mouseSensitivity) && out.mouseSensitivity >= kMinSensitivity &&
            out.mouseSensitivity <= kMaxSensitivity;
+    } else if (key == "fieldOfView") {
+      ok = ParseFloat(value, out.fieldOfView) && out.fieldOfView >= kMinFieldOfView &&
+           out.fieldOfView <= kMaxFieldOfView;
     } else if (key == "invertY") {
       ok = ParseFlag(value, out.invertY);
     } else if (key == "fullScreen") {
@@ -168,6 +174,7 @@ bool PlayerSettings::Save() {
     out << "# Salvo settings: delete this file for the defaults.\n";
     out << "mouseSensitivity = " << s.mouseSensitivity << "\n";
     out << "invertY = " << int(s.invertY) << "\n";
+    out << "fieldOfView = " << s.fieldOfView << "\n";
     out << "fullScreen = " << int(s.fullScreen) << "\n";
     out << "vSync = " << int(s.vSync) << "\n";
     out << "quality = " << s.quality << "\n";
@@ -199,6 +206,7 @@ void PlayerSettings::Apply(InputSystem& input) {
   }
   input.pointerSensitivity = s.mouseSensitivity;
   input.invertPointerY = s.invertY;
+  QualitySettings::SetFieldOfView(s.fieldOfView);
   if (s.fullScreen != Screen::FullScreen()) Screen::SetFullScreen(s.fullScreen);
   QualitySettings::SetVSyncCount(s.vSync ? 1 : 0);
   if (s.quality >= 0) QualitySettings::SetLevel(s.quality);
@@ -239,6 +247,8 @@ void PlayerSettingRow::Update() {
     text = digits;
   } else if (setting == "InvertY") {
     text = s.invertY ? "On" : "Off";
+  } else if (setting == "FieldOfView") {
+    text = std::to_string(int(std::lround(s.fieldOfView))) + "°";
   } else if (setting == "FullScreen") {
     text = Screen::FullScreen() ? "On  (F11)" : "Off  (F11)";
   } else if (setting == "VSync") {
@@ -253,6 +263,8 @@ void PlayerSettingRow::Left() {
   PlayerSettings& s = PlayerSettings::Current();
   if (setting == "MouseSensitivity") {
     s.mouseSensitivity = std::max(kMinSensitivity, s.mouseSensitivity - kSensitivityStep);
+  } else if (setting == "FieldOfView") {
+    s.fieldOfView = std::max(kMinFieldOfView, s.fieldOfView - kFieldOfViewStep);
   } else if (setting == "Quality") {
     s.quality = std::max(0, QualitySettings::Level() - 1);
   } else {
@@ -266,6 +278,8 @@ void PlayerSettingRow::Right() {
   PlayerSettings& s = PlayerSettings::Current();
   if (setting == "MouseSensitivity") {
     s.mouseSensitivity = std::min(kMaxSensitivity, s.mouseSensitivity + kSensitivityStep);
+  } else if (setting == "FieldOfView") {
+    s.fieldOfView = std::min(kMaxFieldOfView, s.fieldOfView + kFieldOfViewStep);
   } else if (setting == "InvertY") {
     s.invertY = !s.invertY;
   } else if (setting == "FullScreen") {

@@ -1,8 +1,9 @@
 #pragma once
 // What a desktop player sets and expects kept across runs: key bindings, mouse sensitivity,
-// invert Y, full screen, vertical sync and graphics quality. Kept apart from the progress store
-// (which holds progress and the game's own two settings, volume and look sensitivity) in a
-// plain text file in the XDG config folder, $XDG_CONFIG_HOME/salvo/settings.conf (default
+// invert Y, field of view, full screen, vertical sync and graphics quality. Kept apart from the
+// progress store (which holds progress and the game's own two settings, volume and look
+// sensitivity) in a plain text file in the XDG config folder, $XDG_CONFIG_HOME/salvo/settings.conf
+// (default
 // ~/.config/salvo/settings.conf), that a player may read, edit or delete:
 //
 //   # Salvo settings
@@ -29,6 +30,7 @@ struct PlayerSettings {
 
   float mouseSensitivity = 1.0f;  // pointer motion, times
   bool invertY = false;
+  float fieldOfView = 60.0f;  // the main view at rest, vertical degrees
   bool fullScreen = false;
   bool vSync = true;
   int quality = -1;               // -1: what the machine starts with
@@ -61,7 +63,7 @@ class FullScreenKey : public EngineModule {
 // One row of the menu's settings panel: shows a kept setting and changes it.
 class PlayerSettingRow : public Behaviour {
  public:
-  // "MouseSensitivity", "InvertY", "FullScreen", "VSync" or "Quality".
+  // "MouseSensitivity", "InvertY", "FieldOfView", "FullScreen", "VSync" or "Quality".
   std::string setting;
   Ref<Text> Value;
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "game/ui/SettingsFile.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,7 @@ TEST_F(SettingsFileTest, WhatThePlayerSetIsKeptAndAppliedOnTheNextRun) {
   PlayerSettings::TakeBindings(input);
   PlayerSettings::Current().invertY = true;
   PlayerSettings::Current().mouseSensitivity = 1.5f;
+  PlayerSettings::Current().fieldOfView = 75.0f;
   ASSERT_TRUE(PlayerSettings::Save());
 
   ASSERT_TRUE(PlayerSettings::Load(path));
@@ -59,6 +61,8 @@ TEST_F(SettingsFileTest, WhatThePlayerSetIsKeptAndAppliedOnTheNextRun) {
   EXPECT_EQ(next.BoundKeys("Jump"), InputSystem::DefaultKeys("Jump")) << "only changes are kept";
   EXPECT_TRUE(next.invertPointerY);
   EXPECT_FLOAT_EQ(next.pointerSensitivity, 1.5f);
+  EXPECT_FLOAT_EQ(QualitySettings::FieldOfView(), 75.0f);
+  QualitySettings::SetFieldOfView(QualitySettings::kRestFieldOfView);
   EXPECT_EQ(Log::CountAtLevel(LogLevel::Error), 0);
   EXPECT_TRUE(PlayerSettings::Notice().empty());
 }
@@ -71,6 +75,7 @@ TEST_F(SettingsFileTest, ADamagedFileIsMovedAsideReportedAndTheDefaultsUsed) {
       "quality = 9\n",
       "bind Teleport = T\n",
       "volume = 1\n",
+      "fieldOfView = 170\n",
   };
   for (const char* text : damaged) {
     for (const fs::path& old : Aside()) fs::remove(old);
