@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/HUDManager.h"
+#include "game/ui/SettingsFile.h"
 
 namespace {
 const Name kUpdateFPS("UpdateFPS");
@@ -118,6 +119,9 @@ void SettingsOption::ChangeFullScreen() {
   bool toFullScreen = hud->Fullscreenstatus == 1;
   Screen::SetFullScreen(toFullScreen);
   hud->Fullscreenstatus = toFullScreen ? 0 : 1;
+  // The player's choice, kept for the next run like the menu's.
+  PlayerSettings::Current().fullScreen = toFullScreen;
+  PlayerSettings::Save();
 }
 
 void SettingsOption::ChangeFrameRate() {

@@ -230,9 +230,13 @@ void PlayerSettings::TakeBindings(const InputSystem& input) {
 void FullScreenKey::Animate(float) {
   static const Name kF11("F11");
   if (!Input::GetKeyDown(kF11)) return;
-  PlayerSettings::Current().fullScreen = !Screen::FullScreen();
-  Screen::SetFullScreen(PlayerSettings::Current().fullScreen);
+  bool fullScreen = !Screen::FullScreen();
+  PlayerSettings::Current().fullScreen = fullScreen;
+  Screen::SetFullScreen(fullScreen);
   PlayerSettings::Save();
+  // The level's own full-screen row says what is true.
+  if (HUDManager* hud = World::Current().FindFirst<HUDManager>())
+    hud->Fullscreenstatus = fullScreen ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------------------
