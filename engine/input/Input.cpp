@@ -256,6 +256,8 @@ void InputSystem::Record() {
     out << frame << " axis " << axis.name.Text() << " " << exact(axis.held) << "\n";
     axis.recordedHeld = axis.held;
   }
+  // A session that ends in a crash is the one most worth replaying: each frame goes out whole.
+  out.flush();
 }
 
 bool InputSystem::Held(Name control) const {
