@@ -101,11 +101,14 @@ std::string Parse(const std::string& text, PlayerSettings& out) {
   return {};
 }
 
+bool IsGamepad(Name key) {
+  return key.Text().rfind("Gamepad", 0) == 0;
+}
+
 std::string Joined(const std::vector<Name>& keys, bool gamepad) {
   std::string text;
   for (Name key : keys) {
-    bool isPad = key.Text().rfind("Gamepad", 0) == 0;
-    if (isPad != gamepad) continue;
+    if (IsGamepad(key) != gamepad) continue;
     if (!text.empty()) text += ", ";
     text += gamepad ? key.Text().substr(7) : key.Text();
   }
@@ -329,10 +332,12 @@ void KeyBindingRow::Update() {
     if (key == kEscape) {
       listening = false;
     } else if (!key.IsEmpty()) {
-      // The new key takes the place of the keyboard and mouse keys; gamepad buttons stay.
+      // A key takes the place of the keyboard and mouse keys, a gamepad button that of the
+      // gamepad's: the other device keeps what it had.
+      bool pad = IsGamepad(key);
       std::vector<Name> keys{key};
       for (Name bound : input->BoundKeys(which))
-        if (bound.Text().rfind("Gamepad", 0) == 0 && bound != key) keys.push_back(bound);
+        if (IsGamepad(bound) != pad) keys.push_back(bound);
       input->BindButton(which, keys);
       PlayerSettings::TakeBindings(*input);
       PlayerSettings::Save();

@@ -75,8 +75,8 @@ class PlayerSettingRow : public Behaviour {
 };
 
 // One row of the controls list: the keys and gamepad buttons of a virtual button. Pressing the
-// row waits for the next key (Esc cancels), binds it in place of the row's keyboard and mouse
-// keys, and keeps it; a key bound to two buttons is shown on both rows.
+// row waits for the next key or gamepad button (Esc cancels), binds it in place of the row's
+// keys of that device, and keeps it; a key bound to two buttons is shown on both rows.
 class KeyBindingRow : public Behaviour {
  public:
   std::string button;

@@ -8,8 +8,11 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
 #include "game/ui/SettingsFile.h"
 
 namespace fs = std::filesystem;
@@ -92,6 +95,43 @@ TEST_F(SettingsFileTest, ADamagedFileIsMovedAsideReportedAndTheDefaultsUsed) {
     EXPECT_EQ(Log::CountAtLevel(LogLevel::Error), 1) << text;
     EXPECT_NE(PlayerSettings::Notice().find(aside[0].string()), std::string::npos) << text;
   }
+}
+
+TEST_F(SettingsFileTest, AControlsRowBindsTheNextKeyOfItsDeviceAndShowsClashes) {
+  ASSERT_TRUE(PlayerSettings::Load(path));
+  World world;
+  InputSystem input;
+  world.AddModule(&input);
+  RegisterUiClasses();
+  RegisterSettingsFileClasses();
+  KeyBindingRow* row = world.CreateObject("Crouch").AddBehaviour<KeyBindingRow>();
+  row->button = "Crouch";
+  row->Keys = world.CreateObject("Keys").AddBehaviour<Text>();
+  row->Pad = world.CreateObject("Pad").AddBehaviour<Text>();
+  row->Conflict = world.CreateObject("Conflict").AddBehaviour<Text>();
+  auto press = [&](const char* key) {
+    row->Listen();
+    world.Frame(1.0f / 60.0f);  // the click that started listening
+    input.SetKey(key, true);
+    world.Frame(1.0f / 60.0f);
+    input.SetKey(key, false);
+    world.Frame(1.0f / 60.0f);
+  };
+  press("Escape");
+  EXPECT_EQ(input.BoundKeys("Crouch"), InputSystem::DefaultKeys("Crouch")) << "Esc cancels";
+  press("Space");
+  EXPECT_EQ(input.BoundKeys("Crouch"), (std::vector<Name>{"Space", "GamepadB"}));
+  EXPECT_EQ(row->Keys->text, "Space");
+  EXPECT_EQ(row->Conflict->text, "Space also: Jump");
+  press("GamepadX");
+  EXPECT_EQ(input.BoundKeys("Crouch"), (std::vector<Name>{"GamepadX", "Space"}));
+  EXPECT_EQ(row->Pad->text, "X");
+  EXPECT_EQ(row->Conflict->text, "Space also: Jump");
+  ASSERT_TRUE(PlayerSettings::Load(path));
+  ASSERT_EQ(PlayerSettings::Current().bindings.size(), 1u) << "each change was kept";
+  EXPECT_EQ(PlayerSettings::Current().bindings[0].keys,
+            (std::vector<std::string>{"GamepadX", "Space"}));
+  world.RemoveModule(&input);
 }
 
 }  // namespace
