@@ -22,8 +22,10 @@ struct LaunchOptions {
   int scene = 0;
   int level = -1;
   std::string inputScript;
+  std::string recordPath;  // the session's input, written as a script --input replays
   uint64_t seed = 1;
   std::string storePath;
+  std::string settingsPath;  // the player's settings file; empty: the XDG config folder
   std::string reportPath;
   std::string screenshotPath;
   int64_t screenshotFrame = 1;

@@ -19,7 +19,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/store/Store.h"
+#include "game/ui/SettingsFile.h"
 
 namespace {
 
@@ -161,6 +163,19 @@ void WriteReport(const std::string& path, World& world, const Store& store,
                         {"visibleRenderers", drawn.visibleRenderers},
                         {"cameras", drawn.cameras}};
   }
+  // What was heard: each clip started, by name, with how often.
+  nlohmann::json heard = nlohmann::json::object();
+  if (const AudioSystem* audio = AudioSystem::Current())
+    for (const AudioSystem::Heard& clip : audio->HeardByClip())
+      if (clip.starts > 0) heard[clip.clip] = clip.starts;
+  report["heard"] = heard;
+  nlohmann::json screen = {{"width", Screen::Width()},
+                           {"height", Screen::Height()},
+                           {"fullScreen", Screen::FullScreen()}};
+  DisplayMode rendered = Screen::RenderResolution();
+  screen["renderWidth"] = rendered.width;
+  screen["renderHeight"] = rendered.height;
+  report["screen"] = screen;
   ScriptedInput::View view;
   report["view"] = MainCameraView(view)
                        ? nlohmann::json{{"eye", {view.eye.x, view.eye.y, view.eye.z}},
@@ -189,8 +204,12 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", options.scene, "Start in this scene (0 main menu, 1 game map)");
   cli.add_option("--level", options.level, "Go straight to this level of the game map");
   cli.add_option("--input", options.inputScript, "Scripted input file")->check(CLI::ExistingFile);
+  cli.add_option("--record", options.recordPath,
+                 "Write the session's input here, as a script --input replays frame for frame");
   cli.add_option("--seed", options.seed, "Seed of the random generator");
   cli.add_option("--store", options.storePath, "Progress store file");
+  cli.add_option("--settings", options.settingsPath,
+                 "Settings file (key bindings, mouse, screen); default in $XDG_CONFIG_HOME/salvo");
   cli.add_option("--report", options.reportPath, "Write a JSON report here at the end");
   cli.add_option("--watch", watchTexts,
                  "Report this field of the first live behaviour (Class.field)");
@@ -200,8 +219,10 @@ int main(int argc, char** argv) {
   cli.add_option("--height", options.height, "Window height")->check(CLI::Range(240, 16384));
   cli.add_flag("--fullscreen", options.fullscreen, "Full screen");
   cli.add_flag("--touch", options.touch, "Show the on-screen touch controls");
-  cli.add_option("--host", options.host, "Stand-in host videos: never (skip) or auto (complete)")
-      ->check(CLI::IsMember({"", "never", "auto"}));
+  cli.add_option("--host", options.host,
+                 "Stand-in host: never (videos skipped), auto (videos complete), cards (shows "
+                 "the interstitial cards too)")
+      ->check(CLI::IsMember({"", "never", "auto", "cards"}));
   cli.add_option("--assets", options.assetsRoot, "Folder of the game's scene data")
       ->check(CLI::ExistingDirectory);
   try {
@@ -240,9 +261,11 @@ int main(int argc, char** argv) {
     if (!error.empty()) Refuse(error);
   }
 
-  DesktopHost host(world, options.host == "auto"    ? DesktopHost::VideoMode::AutoComplete
-                          : options.host == "never" ? DesktopHost::VideoMode::NeverComplete
-                                                    : DesktopHost::VideoMode::Interactive);
+  DesktopHost host(world,
+                   options.host == "auto"    ? DesktopHost::VideoMode::AutoComplete
+                   : options.host == "never" ? DesktopHost::VideoMode::NeverComplete
+                                             : DesktopHost::VideoMode::Interactive,
+                   options.host == "cards");
   world.AddModule(&host);
   Host::SetCurrent(&host);
   PhysicsWorld physics(world);
@@ -253,6 +276,25 @@ int main(int argc, char** argv) {
 
   Platform platform(options, world);
   if (!platform.Ready()) Refuse(platform.Problem());
+  PlayerSettings::Load(options.settingsPath.empty() ? PlayerSettings::DefaultPath()
+                                                    : options.settingsPath);
+  // The command line's window mode wins over the kept one for this run.
+  if (options.fullscreen) PlayerSettings::Current().fullScreen = true;
+  PlayerSettings::Apply(*platform.Input());
+  FullScreenKey fullScreenKey;
+  world.AddModule(&fullScreenKey);
+  std::ofstream recording;
+  if (!options.recordPath.empty()) {
+    recording.open(options.recordPath);
+    if (!recording) Refuse("--record: can't write " + options.recordPath);
+    platform.Input()->RecordTo(&recording);
+    recording << "# salvo --seed " << options.seed << " --scene " << options.scene;
+    if (options.level >= 0) recording << " --level " << options.level;
+    recording << ", from the same progress store and settings\n";
+    // A background load that ends on a frame of its own would not end on the same frame
+    // again: a recorded session loads its scenes within the frame, as a replay does.
+    world.SetFinishAsyncLoadsInFrame(true);
+  }
   if (!world.LoadSceneNow(options.scene))
     Refuse("scene " + std::to_string(options.scene) + " failed to load");
   StartLevelIfAsked(options, world);
@@ -261,7 +303,7 @@ int main(int argc, char** argv) {
   while (!world.QuitRequested() && !platform.CloseRequested()) {
     if (options.frames > 0 && frames >= options.frames) break;
     script.Feed(world.Time().frameCount + 1, world, *platform.Input());
-    float frameTime = platform.FrameTime();
+    float frameTime = script.FrameTime(platform.FrameTime());
     auto frameStart = std::chrono::steady_clock::now();
     world.Frame(frameTime);
     frameCost.FrameDone(std::chrono::steady_clock::now() - frameStart);
@@ -269,7 +311,12 @@ int main(int argc, char** argv) {
     platform.AfterFrame(frames);
   }
 
+  if (recording.is_open()) {
+    platform.Input()->RecordTo(nullptr);
+    recording << frames << " quit\n";
+  }
   if (!options.reportPath.empty())
     WriteReport(options.reportPath, world, store, watches, frames, frameCost);
+  world.RemoveModule(&fullScreenKey);
   return 0;
 }

@@ -49,6 +49,7 @@ struct AudioSystem::Impl {
   std::vector<Voice> voices;
   int voicesInUse = 0;
   uint64_t starts = 0;
+  std::vector<Heard> heard;  // by clip id
   Ref<SceneObject> camera;
   Name mainCameraTag{"MainCamera"};
   Vec3 listenerPosition{0.0f};
@@ -172,8 +173,15 @@ AudioSystem::VoiceId AudioSystem::StartVoice(AudioSource& source, const AudioCli
   voice.paused = false;
   voice.sent = ParamsFor(source, voice);
   ++impl_->voicesInUse;
+  if (size_t(clip.Id()) >= impl_->heard.size()) impl_->heard.resize(size_t(clip.Id()) + 1);
+  Heard& heard = impl_->heard[size_t(clip.Id())];
+  if (heard.starts++ == 0) heard.clip = clip.Name();
   impl_->device->Start(index, clip, offset, voice.sent);
   return {index, voice.serial};
+}
+
+const std::vector<AudioSystem::Heard>& AudioSystem::HeardByClip() const {
+  return impl_->heard;
 }
 
 int AudioSystem::TakeVoice() {

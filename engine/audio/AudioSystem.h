@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -51,6 +52,12 @@ class AudioSystem : public EngineModule {
   void SceneUnloaded() override;
 
   bool HasRealDevice() const;
+  // Every clip started since the audio began, with how often: what the player heard.
+  struct Heard {
+    std::string clip;  // empty for a clip never started
+    int starts = 0;
+  };
+  const std::vector<Heard>& HeardByClip() const;
   int VoiceCount() const;
   int VoicesInUse() const;
   Vec3 ListenerPosition() const;

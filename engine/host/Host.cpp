@@ -59,7 +59,8 @@ bool Host::OpenURL(std::string_view url) {
   return true;
 }
 
-DesktopHost::DesktopHost(World& world, VideoMode mode) : world_(world), mode_(mode) {
+DesktopHost::DesktopHost(World& world, VideoMode mode, bool showInterstitials)
+    : world_(world), mode_(mode), showInterstitials_(showInterstitials) {
   RegisterHostClasses();
 }
 
@@ -69,8 +70,13 @@ DesktopHost::~DesktopHost() {
 
 bool DesktopHost::Call(std::string_view method) {
   if (method == "Move") {
-    // A card already up stays up: repeated requests (a failed level asks every frame) coalesce.
-    if (screen_ == HostScreen::None && mode_ == VideoMode::Interactive) {
+    // A failed level asks every frame: one line for a run of requests.
+    int64_t frame = world_.Time().frameCount;
+    if (frame > lastInterstitialFrame_ + 1) Log::Info("Host: interstitial requested");
+    lastInterstitialFrame_ = frame;
+    // A card already up stays up, so repeated requests coalesce.
+    if (showInterstitials_ && !resultShown_ && screen_ == HostScreen::None &&
+        mode_ == VideoMode::Interactive) {
       Show(HostScreen::Interstitial, "Salvo",
            "Thanks for playing! New missions and guns wait in the armory.", interstitialSeconds);
     }
@@ -94,6 +100,11 @@ bool DesktopHost::Call(std::string_view method) {
   }
   Log::Error("Host has no method \"" + std::string(method) + "\"");
   return false;
+}
+
+void DesktopHost::SetResultShown(bool shown) {
+  resultShown_ = shown;
+  if (shown && screen_ == HostScreen::Interstitial) Finish(false);
 }
 
 bool DesktopHost::ShowPage(const std::string& title, const std::string& file) {

@@ -12,6 +12,9 @@ class Host {
   virtual ~Host() = default;
   // False (with a log line) when the host has no such method or the call failed.
   virtual bool Call(std::string_view method) = 0;
+  // The game shows a screen the player must read and answer (a result panel): the host puts
+  // nothing of its own over it until told otherwise.
+  virtual void SetResultShown(bool) {}
 
   static Host* Current();
   static void SetCurrent(Host* host);
@@ -24,18 +27,21 @@ class Host {
 // What the desktop host is showing, for the window layer to draw.
 enum class HostScreen { None, Interstitial, RewardedVideo, Page };
 
-// Our own host: an interstitial card, a rewarded-video stand-in that pays out by calling the
-// game back once watched to the end, our own support and privacy pages, and quit.
+// Our own host: rewarded-video stand-ins that pay out by calling the game back once watched to
+// the end, our own support and privacy pages, and quit. Interstitials are only logged: a
+// desktop player gets no pop-up between screens, unless the cards are asked for (to check the
+// bridge), and even then never over a result panel.
 class DesktopHost : public Host, public EngineModule {
  public:
   // Interactive: cards and videos run their length and can be skipped. NeverComplete: every
   // video is skipped at once. AutoComplete: every video completes at once (tests).
   enum class VideoMode { Interactive, NeverComplete, AutoComplete };
 
-  DesktopHost(World& world, VideoMode mode);
+  DesktopHost(World& world, VideoMode mode, bool showInterstitials = false);
   ~DesktopHost() override;
 
   bool Call(std::string_view method) override;
+  void SetResultShown(bool shown) override;
 
   // The object whose behaviours receive the reward callbacks ("RewarGold" and the rest).
   std::string rewardTarget = "MainmenuManager";
@@ -59,6 +65,9 @@ class DesktopHost : public Host, public EngineModule {
 
   World& world_;
   VideoMode mode_;
+  bool showInterstitials_;
+  bool resultShown_ = false;
+  int64_t lastInterstitialFrame_ = -2;
   HostScreen screen_ = HostScreen::None;
   std::string title_;
   std::string body_;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputDevices.h"
 
 namespace {
 InputSystem* current = nullptr;
@@ -39,16 +42,14 @@ const DefaultButton kDefaultButtons[] = {
 InputSystem::InputSystem() {
   previous_ = current;
   current = this;
-  for (const DefaultButton& binding : kDefaultButtons) {
-    std::vector<Name> keys;
-    for (const char* key : binding.keys) keys.emplace_back(key);
-    BindButton(binding.button, keys);
-  }
+  ResetBindings();
   BindAxis("Horizontal", "A", "D");
   BindAxis("Vertical", "S", "W");
   AxisIndex("Mouse X", true);
   AxisIndex("Mouse Y", true);
   AxisIndex("Mouse ScrollWheel", true);
+  for (const char* mouse : {"Mouse0", "Mouse1", "Mouse2"})
+    controls_[size_t(ControlIndex(mouse, true))].pointerButton = true;
 }
 
 InputSystem::~InputSystem() {
@@ -98,6 +99,34 @@ void InputSystem::BindButton(Name button, std::vector<Name> keys) {
   controls_[size_t(index)].boundKeys = std::move(bound);
 }
 
+const std::vector<Name>& InputSystem::RebindableButtons() {
+  static const std::vector<Name> buttons = [] {
+    std::vector<Name> names;
+    for (const DefaultButton& binding : kDefaultButtons) names.emplace_back(binding.button);
+    return names;
+  }();
+  return buttons;
+}
+
+std::vector<Name> InputSystem::DefaultKeys(Name button) {
+  std::vector<Name> keys;
+  for (const DefaultButton& binding : kDefaultButtons)
+    if (button == Name(binding.button))
+      for (const char* key : binding.keys) keys.emplace_back(key);
+  return keys;
+}
+
+void InputSystem::ResetBindings() {
+  for (Name button : RebindableButtons()) BindButton(button, DefaultKeys(button));
+}
+
+std::vector<Name> InputSystem::BoundKeys(Name button) const {
+  std::vector<Name> keys;
+  if (const Control* control = FindControl(button))
+    for (int key : control->boundKeys) keys.push_back(controls_[size_t(key)].name);
+  return keys;
+}
+
 void InputSystem::BindAxis(Name axis, Name negativeKey, Name positiveKey) {
   int negative = ControlIndex(negativeKey, true);
   int positive = ControlIndex(positiveKey, true);
@@ -107,7 +136,9 @@ void InputSystem::BindAxis(Name axis, Name negativeKey, Name positiveKey) {
 }
 
 void InputSystem::SetKey(Name key, bool held) {
-  controls_[size_t(ControlIndex(key, true))].keyHeld = held;
+  Control& control = controls_[size_t(ControlIndex(key, true))];
+  control.keyHeld = held;
+  control.keyPressed |= held;
 }
 
 void InputSystem::SetVirtual(Name control, bool held) {
@@ -123,20 +154,38 @@ void InputSystem::SetAxisValue(Name axis, float value) {
 }
 
 void InputSystem::ReleaseEverything() {
-  for (Control& control : controls_) control.keyHeld = control.virtualHeld = false;
+  for (Control& control : controls_)
+    control.keyHeld = control.keyPressed = control.virtualHeld = false;
   for (AxisState& axis : axes_) axis.held = axis.delta = 0.0f;
 }
 
 void InputSystem::PollInput() {
+  static const Name kLeftClick("Mouse0"), kLookX("Mouse X"), kLookY("Mouse Y");
+  if (recording_) Record();
   anyDown_ = false;
+  keyWentDown_ = Name();
+  bool pointerFree = !Cursor::Captured();
   for (Control& control : controls_) {
-    bool held = control.keyHeld || control.virtualHeld;
-    for (int key : control.boundKeys) held |= controls_[size_t(key)].keyHeld;
+    if (!control.pointerButton) continue;
+    bool pressed = control.keyHeld || control.keyPressed || control.virtualHeld;
+    if (!pressed) control.forUi = false;
+    if (pressed && !control.held && pointerFree) control.forUi = true;
+  }
+  for (Control& control : controls_) {
+    bool held = control.keyHeld || control.keyPressed || control.virtualHeld;
+    // A scripted key is pressed as the physical one would be: through every binding.
+    for (int key : control.boundKeys) {
+      const Control& bound = controls_[size_t(key)];
+      held |= (bound.keyHeld || bound.keyPressed || bound.virtualHeld) && !bound.forUi;
+    }
     control.down = held && !control.held;
     control.up = !held && control.held;
     control.held = held;
     anyDown_ |= control.down;
+    if (control.down && control.boundKeys.empty() && control.name != kLeftClick)
+      keyWentDown_ = control.name;
   }
+  for (Control& control : controls_) control.keyPressed = false;
   float dt = Time::UnscaledDeltaTime();
   for (AxisState& axis : axes_) {
     float keys = 0.0f;
@@ -150,9 +199,65 @@ void InputSystem::PollInput() {
       axis.value = Math::MoveTowards(axis.value, 0.0f, kAxisGravity * dt);
     }
     axis.raw = keys;
-    axis.pointerRaw = axis.delta * kPointerScale;
+    float scale = kPointerScale;
+    if (axis.name == kLookX || axis.name == kLookY) scale *= pointerSensitivity;
+    if (axis.name == kLookY && invertPointerY) scale = -scale;
+    axis.pointerRaw = axis.delta * scale;
     axis.delta = 0.0f;
   }
+}
+
+void InputSystem::RecordTo(std::ostream* out) {
+  recording_ = out;
+  if (!out) return;
+  *out << "# A recorded session: salvo --input <this file> replays it frame for frame.\n";
+  recordedPointer_ = Vec2(-1.0f);
+  recordedFrameTime_ = -1.0f;
+  for (Control& control : controls_) control.recordedHeld = false;
+  for (AxisState& axis : axes_) axis.recordedHeld = 0.0f;
+}
+
+// Only what the devices set is written: scripted and touch presses replay themselves.
+void InputSystem::Record() {
+  std::ostream& out = *recording_;
+  int64_t frame = Time::FrameCount();
+  char number[32];
+  auto exact = [&](float value) {
+    std::snprintf(number, sizeof number, "%.9g", double(value));
+    return number;
+  };
+  float frameTime = Time::UnscaledDeltaTime();
+  if (frameTime != recordedFrameTime_) {
+    out << frame << " dt " << exact(frameTime) << "\n";
+    recordedFrameTime_ = frameTime;
+  }
+  if (pointerPosition != recordedPointer_) {
+    out << frame << " pointer " << exact(pointerPosition.x);
+    out << " " << exact(pointerPosition.y) << "\n";
+    recordedPointer_ = pointerPosition;
+  }
+  for (Control& control : controls_) {
+    bool held = control.keyHeld || control.keyPressed;
+    if (held == control.recordedHeld) continue;
+    out << frame << (held ? " down " : " up ") << control.name.Text() << "\n";
+    control.recordedHeld = held;
+  }
+  static const Name kMouseXAxis("Mouse X"), kMouseYAxis("Mouse Y"), kWheel("Mouse ScrollWheel");
+  const AxisState* mouseX = FindAxis(kMouseXAxis);
+  const AxisState* mouseY = FindAxis(kMouseYAxis);
+  if (mouseX && mouseY && (mouseX->delta != 0.0f || mouseY->delta != 0.0f)) {
+    out << frame << " move " << exact(mouseX->delta);
+    out << " " << exact(mouseY->delta) << "\n";
+  }
+  for (AxisState& axis : axes_) {
+    if (axis.name == kWheel && axis.delta != 0.0f)
+      out << frame << " wheel " << exact(axis.delta) << "\n";
+    if (axis.held == axis.recordedHeld) continue;
+    out << frame << " axis " << axis.name.Text() << " " << exact(axis.held) << "\n";
+    axis.recordedHeld = axis.held;
+  }
+  // A session that ends in a crash is the one most worth replaying: each frame goes out whole.
+  out.flush();
 }
 
 bool InputSystem::Held(Name control) const {
@@ -224,6 +329,7 @@ Vec2 MousePosition() {
 namespace {
 const Name kMouseX("Mouse X");
 const Name kMouseY("Mouse Y");
+const Name kWheel("Mouse ScrollWheel");
 
 // A look steers by half the remaining angle a frame at the rate it has measured: the view
 // settles without swinging past it even when the rate is off by up to twice.
@@ -287,7 +393,9 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
       return fileName + ":" + std::to_string(lineNumber) + ": " + what;
     };
     if (event.frame < 0) return fail("frame numbers start at 0");
-    if (!(words >> verb)) return fail("expected down, up, tap, axis, call, click, look or quit");
+    if (!(words >> verb))
+      return fail(
+          "expected down, up, tap, axis, move, pointer, wheel, dt, call, click, look or quit");
     // Names may hold spaces ("Mouse X", "Select Next Weapon"): the rest of the line is the name.
     auto restOfLine = [&]() {
       std::string rest;
@@ -308,6 +416,17 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
       event.name = rest.substr(0, split);
       std::string number = rest.substr(split + 1);
       if (!ParseNumber(number, event.value)) return fail("\"" + number + "\" is not a number");
+    } else if (verb == "move" || verb == "pointer") {
+      event.kind = verb == "move" ? Kind::Move : Kind::Pointer;
+      std::string x, y;
+      if (!(words >> x >> y) || !ParseNumber(x, event.point.x) || !ParseNumber(y, event.point.y))
+        return fail("expected: " + verb + " <x> <y>, in pixels");
+    } else if (verb == "wheel" || verb == "dt") {
+      event.kind = verb == "wheel" ? Kind::Wheel : Kind::FrameTime;
+      std::string number = restOfLine();
+      if (!ParseNumber(number, event.value)) return fail("\"" + number + "\" is not a number");
+      if (event.kind == Kind::FrameTime && !(event.value > 0.0f && event.value <= 1.0f))
+        return fail("a frame time is more than 0 and at most 1 second");
     } else if (verb == "call") {
       event.kind = Kind::Call;
       if (!(words >> event.name >> event.operation))
@@ -374,6 +493,19 @@ void ScriptedInput::Feed(int64_t frame, World& world, InputSystem& input) {
         break;
       case Kind::Axis:
         input.SetAxisValue(Name(event.name), event.value);
+        break;
+      case Kind::Move:
+        input.AddAxisDelta(kMouseX, event.point.x);
+        input.AddAxisDelta(kMouseY, event.point.y);
+        break;
+      case Kind::Wheel:
+        input.AddAxisDelta(kWheel, event.value);
+        break;
+      case Kind::Pointer:
+        input.pointerPosition = Vec2(event.point.x, event.point.y);
+        break;
+      case Kind::FrameTime:
+        frameTime_ = event.value;
         break;
       case Kind::Call:
         world.QueueCall(event.name, Name(event.operation), event.argument);

@@ -3,6 +3,7 @@
 // ("Horizontal", "Mouse X"). Devices, the on-screen touch layer and scripted input all feed
 // the same names; game code only reads them.
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ class InputSystem : public EngineModule {
   float Axis(Name axis) const;     // smoothed for keys, raw for pointers and sticks
   float AxisRaw(Name axis) const;  // -1, 0 or 1 for keys
   Vec2 pointerPosition{0.0f};      // pixels, origin bottom left
+  // The player's mouse settings: pointer motion (and the stick's look) on Mouse X and Mouse Y
+  // is scaled, and Mouse Y turned over when inverted. Scripted axis values are not touched.
+  float pointerSensitivity = 1.0f;
+  bool invertPointerY = false;
   bool AnyKeyDown() const { return anyDown_; }
 
   // --- feeding ---
@@ -42,15 +47,34 @@ class InputSystem : public EngineModule {
   // Which keys drive a virtual button, and which pair of keys an axis.
   void BindButton(Name button, std::vector<Name> keys);
   void BindAxis(Name axis, Name negativeKey, Name positiveKey);
+  // The keys that drive a virtual button now (empty for an unknown button).
+  std::vector<Name> BoundKeys(Name button) const;
+  // The buttons a player may bind to keys of their own, and their keys out of the box.
+  static const std::vector<Name>& RebindableButtons();
+  static std::vector<Name> DefaultKeys(Name button);
+  void ResetBindings();
+  // A key (not a virtual button, not the left mouse button) that went down this frame, by a
+  // device or a script; empty when none did. What a key-binding row waits for.
+  Name KeyWentDown() const { return keyWentDown_; }
+
+  // Writes every frame's physical input (keys, buttons, pointer, axes, frame time) as an input
+  // script that ScriptedInput replays to the same end. Null stops.
+  void RecordTo(std::ostream* out);
 
  private:
   struct Control {
     Name name;
     bool keyHeld = false;
+    bool keyPressed = false;  // went down since the last poll: a click inside a frame counts
     bool virtualHeld = false;
     bool held = false;
     bool down = false;
     bool up = false;
+    // A mouse button pressed while the pointer was free went to the UI: until it is let go it
+    // holds no virtual button, so a click on Resume or a panel never fires the gun.
+    bool pointerButton = false;
+    bool forUi = false;
+    bool recordedHeld = false;
     std::vector<int> boundKeys{};  // control indices whose keys hold this button
   };
   struct AxisState {
@@ -62,6 +86,7 @@ class InputSystem : public EngineModule {
     float held = 0.0f;        // stick or scripted value
     int negativeKey = -1;
     int positiveKey = -1;
+    float recordedHeld = 0.0f;
   };
   int ControlIndex(Name name, bool create);
   int AxisIndex(Name name, bool create);
@@ -72,8 +97,14 @@ class InputSystem : public EngineModule {
   std::vector<AxisState> axes_;
   std::vector<int> controlByName_;  // by Name id; -1 when unknown
   std::vector<int> axisByName_;
+  void Record();
+
   bool anyDown_ = false;
+  Name keyWentDown_;
   InputSystem* previous_ = nullptr;
+  std::ostream* recording_ = nullptr;
+  Vec2 recordedPointer_{-1.0f};
+  float recordedFrameTime_ = -1.0f;
 };
 
 // What game code calls. With no input system every control reads as released.
@@ -101,13 +132,18 @@ Vec2 MousePosition();
 // The --input file: one event per line, "#" starts a comment.
 //   <frame> down|up|tap <Name>
 //   <frame> axis <Name> <value>
+//   <frame> move <dx> <dy>          (pointer motion in pixels, as the mouse makes it)
+//   <frame> wheel <steps>
+//   <frame> pointer <x> <y>         (the pointer's place in pixels from the bottom left)
+//   <frame> dt <seconds>            (the frame time from this frame on)
 //   <frame> call <ObjectName> <Operation> [argument]
 //   <frame> click <object/path>
 //   <frame> look <object/path> [dx dy dz]   (the object's position plus an offset in metres)
 //   <frame> look <x> <y> <z>
 //   <frame> look off
 //   <frame> quit
-// Frame N is the frame during which Time::FrameCount() is N (the first frame is 1).
+// Frame N is the frame during which Time::FrameCount() is N (the first frame is 1). Key names
+// act as the physical key would: "tap C" crouches through the Crouch binding.
 // A look turns the view toward its target every frame through Mouse X and Mouse Y, as a hand
 // on the mouse would, until "look off" (the axes then rest at 0) or until its object is gone.
 class ScriptedInput {
@@ -130,9 +166,25 @@ class ScriptedInput {
   // in progress. Call before the frame.
   void Feed(int64_t frame, World& world, InputSystem& input);
   bool Finished() const { return next_ >= events_.size() && pendingUps_.empty(); }
+  // The frame time the script sets (a recorded session's), else `otherwise`.
+  float FrameTime(float otherwise) const { return frameTime_ > 0.0f ? frameTime_ : otherwise; }
 
  private:
-  enum class Kind { Down, Up, Tap, Axis, Call, Click, Look, LookOff, Quit };
+  enum class Kind {
+    Down,
+    Up,
+    Tap,
+    Axis,
+    Move,
+    Wheel,
+    Pointer,
+    FrameTime,
+    Call,
+    Click,
+    Look,
+    LookOff,
+    Quit
+  };
   struct Event {
     int64_t frame;
     Kind kind;
@@ -167,6 +219,7 @@ class ScriptedInput {
   std::vector<Event> events_;
   std::vector<std::pair<int64_t, Name>> pendingUps_;  // taps release on the next frame
   size_t next_ = 0;
+  float frameTime_ = 0.0f;
   ViewSource viewSource_;
   Look look_;
 };

@@ -35,13 +35,12 @@ Vec2 ToScreen(Uint32 windowId, int x, int y) {
 }
 
 void ApplyCursor() {
-  bool capture = Cursor::Locked() && !TouchControls::Enabled();
+  bool capture = Cursor::Captured();
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     if (capture != cursorCaptured) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(!capture && Cursor::Visible() ? SDL_ENABLE : SDL_DISABLE);
   }
   cursorCaptured = capture;
-  CursorState::SetCaptured(capture);
 }
 
 float DeadZone(Sint16 raw) {
@@ -131,7 +130,6 @@ InputDevices::~InputDevices() {
   CursorState::SetApply(nullptr);
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(SDL_FALSE);
   cursorCaptured = false;
-  CursorState::SetCaptured(false);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

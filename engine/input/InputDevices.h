@@ -48,14 +48,14 @@ namespace Cursor {
 void SetLocked(bool locked);
 // What the game asked for.
 bool Locked();
-// Whether the pointer really is captured now.
+// Whether the pointer is captured for aiming: locked and no touch layer. Then clicks go to the
+// game only; while it is free they go to the UI only.
 bool Captured();
 void SetVisible(bool visible);
 bool Visible();
 }  // namespace Cursor
 
-// Internal to engine/input: the device layer reports the real capture and applies changes.
+// Internal to engine/input: the device layer applies changes to the real pointer.
 namespace CursorState {
-void SetCaptured(bool captured);
 void SetApply(void (*applyToDevice)());
 }  // namespace CursorState

@@ -1,13 +1,23 @@
-// The cursor's wanted state lives with named input, so game code (and headless tests) need no
-// device library; the device layer applies it to the real pointer.
+// The cursor's wanted state and whether touch input is on live with named input, so game code (and
+// headless tests) need no device library; the device layer applies it to the real pointer.
 #include "engine/input/InputDevices.h"
+#include "engine/input/TouchControls.h"
 
 namespace {
 bool locked = false;
 bool visible = true;
-bool captured = false;
 void (*apply)() = nullptr;
+bool touchEnabled = false;
 }  // namespace
+
+namespace TouchControls {
+bool Enabled() {
+  return touchEnabled;
+}
+void SetEnabled(bool enabled) {
+  touchEnabled = enabled;
+}
+}  // namespace TouchControls
 
 namespace Cursor {
 void SetLocked(bool lock) {
@@ -17,8 +27,9 @@ void SetLocked(bool lock) {
 bool Locked() {
   return locked;
 }
+// The same rule with or without a window, so a headless replay routes clicks as the window did.
 bool Captured() {
-  return captured;
+  return locked && !TouchControls::Enabled();
 }
 void SetVisible(bool show) {
   visible = show;
@@ -30,9 +41,6 @@ bool Visible() {
 }  // namespace Cursor
 
 namespace CursorState {
-void SetCaptured(bool isCaptured) {
-  captured = isCaptured;
-}
 void SetApply(void (*applyToDevice)()) {
   apply = applyToDevice;
 }

@@ -3,22 +3,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 
-namespace {
-bool touchEnabled = false;
-}  // namespace
-
-namespace TouchControls {
-bool Enabled() {
-  return touchEnabled;
-}
-void SetEnabled(bool enabled) {
-  touchEnabled = enabled;
-}
-}  // namespace TouchControls
-
 void TouchLayer::LateUpdate() {
   if (Canvas* canvas = Owner().GetBehaviour<Canvas>())
-    if (canvas->IsEnabled() != touchEnabled) canvas->SetEnabled(touchEnabled);
+    if (canvas->IsEnabled() != TouchControls::Enabled())
+      canvas->SetEnabled(TouchControls::Enabled());
 }
 
 void TouchStick::Reflect(ClassBuilder<TouchStick>& c) {

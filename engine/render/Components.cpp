@@ -314,8 +314,17 @@ Mat4 Camera::ProjectionMatrix() const {
     float h = orthographicSize;
     return glm::ortho(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
   }
-  return glm::perspective(glm::radians(Math::Clamp(fieldOfView, 0.01f, 179.0f)), aspect, nearPlane,
-                          farPlane);
+  float degrees = Math::Clamp(fieldOfView, 0.01f, 179.0f);
+  // The player's field of view widens or narrows the main camera's view in proportion, so the
+  // game's own zoom keeps its ratios (a weapon camera keeps its own view of the gun).
+  static const Name kMainCamera("MainCamera");
+  float wanted = QualitySettings::FieldOfView();
+  if (wanted != QualitySettings::kRestFieldOfView && Owner().CompareTag(kMainCamera)) {
+    float widen = std::tan(glm::radians(wanted) * 0.5f) /
+                  std::tan(glm::radians(QualitySettings::kRestFieldOfView) * 0.5f);
+    degrees = glm::degrees(2.0f * std::atan(std::tan(glm::radians(degrees) * 0.5f) * widen));
+  }
+  return glm::perspective(glm::radians(degrees), aspect, nearPlane, farPlane);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

@@ -306,6 +306,7 @@ class GlBackend : public RenderBackend {
   GLuint white_ = 0;
   // The scene target: multisampled when anti-aliasing is on, resolved into the window.
   GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  GLuint resolveFramebuffer_ = 0, resolveColor_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = -1;
   GLuint shadowFramebuffer_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
@@ -466,10 +467,10 @@ bool GlBackend::Open(const WindowOptions& options, std::string& problem) {
 }
 
 void GlBackend::ApplyWindow() {
-  DisplayMode wanted = ScreenState::Requested();
+  // Only the mode changes: the window's size is the player's, and leaving full screen
+  // brings back the size it had.
   bool full = ScreenState::RequestedFullScreen();
   SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!full) SDL_SetWindowSize(window_, wanted.width, wanted.height);
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   ScreenState::SetActual(w, h, full);
@@ -620,7 +621,11 @@ RenderTarget& GlBackend::TargetFor(Texture& texture) {
 
 void GlBackend::EnsureSceneTarget() {
   int samples = QualitySettings::AntiAliasing();
-  if (sceneFramebuffer_ && sceneWidth_ == width_ && sceneHeight_ == height_ &&
+  // The game may render at a resolution of its own, scaled to the window when shown.
+  DisplayMode rendered = Screen::RenderResolution();
+  int width = rendered.width > 0 ? rendered.width : width_;
+  int height = rendered.height > 0 ? rendered.height : height_;
+  if (sceneFramebuffer_ && sceneWidth_ == width && sceneHeight_ == height &&
       sceneSamples_ == samples)
     return;
   if (!sceneFramebuffer_) {
@@ -632,15 +637,26 @@ void GlBackend::EnsureSceneTarget() {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   int used = std::min(samples, int(maxSamples));
   glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_RGBA8, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_RGBA8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_DEPTH_COMPONENT24, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  sceneWidth_ = width_;
-  sceneHeight_ = height_;
-  sceneSamples_ = samples;
+  // A multisampled image is resolved at its own size before it is scaled to the window.
+  if (used > 0) {
+    if (!resolveFramebuffer_) {
+      glGenFramebuffers(1, &resolveFramebuffer_);
+      glGenRenderbuffers(1, &resolveColor_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+  }
+  sceneWidth_ = width;
+  sceneHeight_ = height;
+  sceneSamples_ = used;
 }
 
 void GlBackend::EnsureShadowMap(int size) {
@@ -670,7 +686,7 @@ void GlBackend::BeginFrame() {
   ScreenState::SetActual(width_, height_, Screen::FullScreen());
   EnsureSceneTarget();
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
@@ -794,13 +810,18 @@ void GlBackend::DrawDynamic(const ViewData& view) {
 
 void GlBackend::DrawView(const ViewData& view) {
   if (view.shadows) ShadowPass(view);
-  GLint x = GLint(view.viewport.x), y = GLint(view.viewport.y);
-  GLsizei w = GLsizei(view.viewport.z), h = GLsizei(view.viewport.w);
+  Vec4 viewport = view.viewport;
   if (view.target) {
     glBindFramebuffer(GL_FRAMEBUFFER, TargetFor(*view.target).framebuffer);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    // Cameras place themselves in window pixels; the scene may be drawn at another size.
+    float sx = float(sceneWidth_) / float(std::max(width_, 1));
+    float sy = float(sceneHeight_) / float(std::max(height_, 1));
+    viewport = Vec4(viewport.x * sx, viewport.y * sy, viewport.z * sx, viewport.w * sy);
   }
+  GLint x = GLint(viewport.x), y = GLint(viewport.y);
+  GLsizei w = GLsizei(viewport.z), h = GLsizei(viewport.w);
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -873,10 +894,20 @@ void GlBackend::DrawView(const ViewData& view) {
 
 void GlBackend::DrawOverlay(const OverlayList& overlay) {
   // Resolve the scene into the window, then the UI on top at full resolution.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  GLuint source = sceneFramebuffer_;
+  bool scaled = sceneWidth_ != width_ || sceneHeight_ != height_;
+  if (scaled && sceneSamples_ > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolveFramebuffer_;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   resolved_ = true;
   if (overlay.commands.empty()) return;

@@ -9,6 +9,7 @@ struct State {
   int height = 720;
   bool fullScreen = false;
   DisplayMode requested{1280, 720, 60};
+  DisplayMode rendered{0, 0, 60};
   bool requestedFullScreen = false;
   std::vector<DisplayMode> modes{{640, 480, 60},  {800, 600, 60},  {1024, 768, 60}, {1280, 720, 60},
                                  {1366, 768, 60}, {1600, 900, 60}, {1920, 1080, 60}};
@@ -16,6 +17,7 @@ struct State {
   int antiAliasing = 0;
   int anisotropic = 0;
   int vSync = 1;
+  float fieldOfView = 60.0f;
 };
 
 State& S() {
@@ -42,18 +44,22 @@ bool FullScreen() {
 }
 
 void SetFullScreen(bool fullScreen) {
-  SetResolution(S().requested.width, S().requested.height, fullScreen);
-}
-
-void SetResolution(int width, int height, bool fullScreen) {
-  if (width <= 0 || height <= 0) return;
-  S().requested = {width, height, S().requested.refreshRate};
   S().requestedFullScreen = fullScreen;
   if (ScreenState::applyWindow) {
     ScreenState::applyWindow();
   } else {
-    ScreenState::SetActual(width, height, fullScreen);
+    S().fullScreen = fullScreen;
   }
+}
+
+void SetResolution(int width, int height, bool fullScreen) {
+  if (width <= 0 || height <= 0) return;
+  S().rendered = {width, height, S().requested.refreshRate};
+  if (fullScreen != S().fullScreen) SetFullScreen(fullScreen);
+}
+
+DisplayMode RenderResolution() {
+  return S().rendered;
 }
 
 const std::vector<DisplayMode>& Resolutions() {
@@ -93,6 +99,12 @@ int AnisotropicFiltering() {
 void SetAnisotropicFiltering(int mode) {
   S().anisotropic = std::clamp(mode, 0, 2);
   Apply(ScreenState::applyQuality);
+}
+float FieldOfView() {
+  return S().fieldOfView;
+}
+void SetFieldOfView(float degrees) {
+  S().fieldOfView = std::clamp(degrees, 50.0f, 100.0f);
 }
 int VSyncCount() {
   return S().vSync;
@@ -134,8 +146,8 @@ void SetModes(std::vector<DisplayMode> modes) {
   S().modes = std::move(modes);
 }
 
-DisplayMode Requested() {
-  return S().requested;
+void ClearRenderResolution() {
+  S().rendered = {0, 0, S().requested.refreshRate};
 }
 
 bool RequestedFullScreen() {

@@ -15,8 +15,13 @@ namespace Screen {
 int Width();
 int Height();
 bool FullScreen();
+// Full screen or windowed: the window's own mode.
 void SetFullScreen(bool fullScreen);
+// The resolution the game renders at, scaled to the window (or the full screen) when shown;
+// the window keeps its size. A different fullScreen also switches the window's mode.
 void SetResolution(int width, int height, bool fullScreen);
+// What SetResolution chose; 0 x 0 until then (the game renders at the window's size).
+DisplayMode RenderResolution();
 // The modes the display offers, smallest first (headless: a fixed list of common sizes).
 const std::vector<DisplayMode>& Resolutions();
 DisplayMode CurrentResolution();
@@ -34,6 +39,11 @@ void SetAntiAliasing(int samples);
 // 0 disable, 1 enable (4x on textures that ask for it), 2 force (16x on every texture).
 int AnisotropicFiltering();
 void SetAnisotropicFiltering(int mode);
+// The player's field of view, vertical degrees, for the game's rest view of 60: the main
+// camera's view is widened (or narrowed) in that proportion, its zoom included.
+inline constexpr float kRestFieldOfView = 60.0f;
+float FieldOfView();
+void SetFieldOfView(float degrees);  // clamped to 50..100
 // 0: no vertical sync (the target frame rate paces the loop), 1: every refresh.
 int VSyncCount();
 void SetVSyncCount(int count);
@@ -52,6 +62,7 @@ void SetModes(std::vector<DisplayMode> modes);
 inline void (*applyWindow)() = nullptr;
 inline void (*applyQuality)() = nullptr;
 // What the settings ask of the window.
-DisplayMode Requested();
 bool RequestedFullScreen();
+// Back to rendering at the window's size.
+void ClearRenderResolution();
 }  // namespace ScreenState

@@ -261,6 +261,10 @@ void Store::MakeCurrent() {
   currentStore = this;
 }
 
+std::string Store::AsideName(const std::string& path) {
+  return BrokenName(path);
+}
+
 std::string Store::DefaultPath() {
   // Relative values of XDG_DATA_HOME are to be ignored.
   const char* dataHome = std::getenv("XDG_DATA_HOME");

@@ -30,6 +30,9 @@ class Store {
 
   // $XDG_DATA_HOME/salvo/progress.db, or ~/.local/share/salvo/progress.db.
   static std::string DefaultPath();
+  // Where a damaged file at `path` is moved aside: `<path>.broken-YYYYMMDD-HHMMSS` (UTC), a
+  // name not yet taken. Serves every file of the game that is refused as damaged.
+  static std::string AsideName(const std::string& path);
 
   // Opens (or creates, with its folders) the store at `path`, closing any store open before.
   // A file that cannot be opened or is damaged is moved aside to

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputDevices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
@@ -179,7 +180,8 @@ void UiSystem::PollInput() {
   touches_.clear();
 
   InputSystem* input = InputSystem::Current();
-  if (input && acceptMouse) {
+  // A captured pointer aims: its clicks belong to the game, never to a button.
+  if (input && acceptMouse && !Cursor::Captured()) {
     Vec2 mouse = input->pointerPosition;
     if (input->WentDown(kMouse0)) PointerDown(-1, mouse);
     PointerMove(-1, mouse);

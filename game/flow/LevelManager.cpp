@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "engine/video/Video.h"
 #include "game/core/Vocabulary.h"
 #include "game/flow/HostBridge.h"
+#include "game/flow/MainmenuManager.h"
 #include "game/flow/Progress.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/player/PlayerController.h"
@@ -250,9 +252,15 @@ void LevelManager::PlayerIsKilled() {
   PlayerFaildLevel();
 }
 
+// A result panel is read and answered: the host covers it with nothing of its own.
+void LevelManager::ShowResult(int panel) {
+  if (Host* host = Host::Current()) host->SetResultShown(true);
+  ActivateSpecificPanel(panel);
+}
+
 void LevelManager::PlayerFaildLevel() {
   m_Failed = true;
-  ActivateSpecificPanel(kFail);
+  ShowResult(kFail);
   Log::Info("失败");
   ADController::Instance().ShowChaPing();
 }
@@ -261,12 +269,22 @@ void LevelManager::PlayerCompletedLevel() {
   m_Completed = true;
   Log::Info("胜利");
   int selected = Progress::GetInt(ProgressKeys::SelectedLevel);
+  int paid = 0;
   if (selected >= Progress::GetInt(ProgressKeys::LevelUnlocked) && m_CurrentLevel != 9) {
     Progress::SetInt(ProgressKeys::LevelUnlocked, selected + 1);
     Progress::AddInt(ProgressKeys::TotalGold, 3);
+    paid = 3;
   }
-  if (m_CurrentLevel == 9) Progress::AddInt(ProgressKeys::TotalGold, 15);
-  ActivateSpecificPanel(kComplete);
+  if (m_CurrentLevel == 9) {
+    Progress::AddInt(ProgressKeys::TotalGold, 15);
+    paid = 15;
+  }
+  // What this run has paid in all: a replayed mission pays nothing, and says so.
+  goldPaid_ += paid;
+  if (RewardText)
+    RewardText->text = goldPaid_ > 0 ? "+" + std::to_string(goldPaid_) + " GOLD"
+                                     : "No gold: this mission was already completed";
+  ShowResult(kComplete);
   ShowObject(leve1end, false);
   ADController::Instance().ShowChaPing();
 }
@@ -302,18 +320,24 @@ void LevelManager::PauseButton() {
 
 void LevelManager::LoadMenu() {
   Time::SetTimeScale(1.0f);
+  if (Host* host = Host::Current()) host->SetResultShown(false);
   World::Current().LoadScene(0);
 }
 
+// Each way out goes through the menu; the menu's "Continue" then takes the player back in:
+// straight into the level after a restart, to the next mission's briefing after next.
 void LevelManager::RestartButton() {
+  MainmenuManager::m_WayBack = MainmenuManager::WayBack::Retry;
   LoadMenu();
 }
 void LevelManager::HomeButton() {
+  MainmenuManager::m_WayBack = MainmenuManager::WayBack::Briefing;
   LoadMenu();
 }
 
 void LevelManager::NextButton() {
   Progress::AddInt(ProgressKeys::SelectedLevel, 1);
+  MainmenuManager::m_WayBack = MainmenuManager::WayBack::Briefing;
   LoadMenu();
 }
 
@@ -363,6 +387,7 @@ void LevelManager::Reflect(ClassBuilder<LevelManager>& c) {
       .Field<&LevelManager::NeedToKill>("NeedToKill")
       .Field<&LevelManager::ZhiShengJI>("ZhiShengJI")
       .Field<&LevelManager::leve1end>("leve1end")
+      .Field<&LevelManager::RewardText>("RewardText")
       .Field<&LevelManager::m_Paused>("m_Paused")
       .Field<&LevelManager::m_Failed>("m_Failed")
       .Field<&LevelManager::m_Completed>("m_Completed")
@@ -470,7 +495,28 @@ void TargetCeShi::Reflect(ClassBuilder<TargetCeShi>& c) {
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+// The level places the player 0.3 s in; from a second in, where they stand is the start.
+constexpr float kBriefingSettleSeconds = 1.0f;
+constexpr float kBriefingMoveOffMetres = 3.0f;
+}  // namespace
+
+void renwu::CloseOnceMovedOff() {
+  settledFor_ += Time::DeltaTime();
+  if (!Iamgeobj || !Iamgeobj->ActiveSelf() || settledFor_ < kBriefingSettleSeconds) return;
+  if (!player_) player_ = World::Current().Find(ObjectNames::PlayerController);
+  if (!player_) return;
+  Vec3 at = player_->transform.Position();
+  if (!anchored_) {
+    anchor_ = at;
+    anchored_ = true;
+  } else if (Math::Distance(at, anchor_) > kBriefingMoveOffMetres) {
+    closebtn();
+  }
+}
+
 void renwu::Update() {
+  CloseOnceMovedOff();
   if (!MissionObjectiveText) return;
   int level = Progress::GetInt(ProgressKeys::SelectedLevel);
   if (level >= 0 && level < int(LevelStatements.size()))

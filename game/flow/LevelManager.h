@@ -52,6 +52,8 @@ class LevelManager : public Behaviour {
   Ref<Text> NeedToKill;
   Ref<SceneObject> ZhiShengJI;
   Ref<SceneObject> leve1end;
+  // The complete panel's line naming the gold this completion actually paid.
+  Ref<Text> RewardText;
 
   bool m_Paused = false;
   bool m_Failed = false;
@@ -92,7 +94,9 @@ class LevelManager : public Behaviour {
   void SetMissionText(const std::string& text);
   void ShowObject(Ref<SceneObject>& object, bool shown);
   void LoadMenu();
+  void ShowResult(int panel);
   Routine PlayIntro();
+  int goldPaid_ = 0;
 };
 
 // The end-of-level fade: the HUD goes, the screen whitens and the sound fades in, then the
@@ -139,6 +143,14 @@ class renwu : public Behaviour {
   void Update() override;
   void closebtn();
   static void Reflect(ClassBuilder<renwu>& c);
+
+ private:
+  // The briefing goes by itself once the player has walked off from where the level put them.
+  void CloseOnceMovedOff();
+  Ref<SceneObject> player_;
+  float settledFor_ = 0.0f;
+  bool anchored_ = false;
+  Vec3 anchor_{0.0f};
 };
 
 // Makes sure one analytics service object exists.

@@ -8,8 +8,10 @@
 #include "game/flow/HostBridge.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Progress.h"
+#include "game/ui/SettingsFile.h"
 
 Ref<MainmenuManager> MainmenuManager::m_instance;
+MainmenuManager::WayBack MainmenuManager::m_WayBack = MainmenuManager::WayBack::Briefing;
 
 namespace {
 constexpr int kGameMap = 1;
@@ -58,10 +60,13 @@ void MainmenuManager::Start() {
   Show(TopBar, true);
   Show(SurGv, Progress::GetInt(ProgressKeys::SurGV) == 0);
   Time::SetTargetFrameRate(60);
+  ShowContinue();
   // A progress file that had to be replaced is said once, on the menu, never hidden.
   if (StoreNotice) {
     Store* store = Store::Current();
     std::string notice = store ? store->RecoveryNotice() : std::string();
+    const std::string& settings = PlayerSettings::Notice();
+    if (!settings.empty()) notice += (notice.empty() ? "" : "\n") + settings;
     StoreNotice->text = notice;
     StoreNotice->Owner().SetActive(!notice.empty());
   }
@@ -151,6 +156,30 @@ void MainmenuManager::StatementPlayBtn() {
   ActivateSpecficPanel(kLoading);
   loading_ = true;
   World::Current().LoadSceneAsync(kGameMap);
+}
+
+std::string MainmenuManager::LevelTitle(int index) const {
+  if (!LevelObj || index < 0 || index >= LevelObj->transform.ChildCount()) return {};
+  return LevelObj->transform.Child(index).Owner().name;
+}
+
+void MainmenuManager::ShowContinue() {
+  std::string title = LevelTitle(Progress::GetInt(ProgressKeys::SelectedLevel));
+  Show(ContinueEntry, !title.empty());
+  if (ContinueLabel && !title.empty())
+    ContinueLabel->text =
+        (m_WayBack == WayBack::Retry ? "<b>RETRY</b>  " : "<b>CONTINUE</b>  ") + title;
+}
+
+void MainmenuManager::ContinueBtn() {
+  int selected = Progress::GetInt(ProgressKeys::SelectedLevel);
+  if (LevelTitle(selected).empty()) return;
+  if (m_WayBack == WayBack::Retry) {
+    Log::Info("Retrying " + LevelTitle(selected));
+    StatementPlayBtn();
+  } else {
+    SpecficLevelBtn(selected);
+  }
 }
 
 void MainmenuManager::RefreshLocks() {
@@ -307,6 +336,8 @@ void MainmenuManager::Reflect(ClassBuilder<MainmenuManager>& c) {
       .Field<&MainmenuManager::g2>("g2")
       .Field<&MainmenuManager::LoadingBar>("LoadingBar")
       .Field<&MainmenuManager::StoreNotice>("StoreNotice")
+      .Field<&MainmenuManager::ContinueEntry>("ContinueEntry")
+      .Field<&MainmenuManager::ContinueLabel>("ContinueLabel")
       .Field<&MainmenuManager::m_currentpanel>("m_currentpanel")
       .Field<&MainmenuManager::m_currentGun>("m_currentGun")
       .Operation<&MainmenuManager::ActivateSpecficPanel>("ActivateSpecficPanel")
@@ -320,6 +351,7 @@ void MainmenuManager::Reflect(ClassBuilder<MainmenuManager>& c) {
       .Operation<&MainmenuManager::TopBarBackBtn>("TopBarBackBtn")
       .Operation<&MainmenuManager::SpecficLevelBtn>("SpecficLevelBtn")
       .Operation<&MainmenuManager::StatementPlayBtn>("StatementPlayBtn")
+      .Operation<&MainmenuManager::ContinueBtn>("ContinueBtn")
       .Operation<&MainmenuManager::OnSoundChange>("OnSoundChange")
       .Operation<&MainmenuManager::OnSenstivityChange>("OnSenstivityChange")
       .Operation<&MainmenuManager::NextButton>("NextButton")

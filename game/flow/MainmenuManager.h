@@ -24,6 +24,10 @@ class MainmenuManager : public Behaviour {
   };
 
   static Ref<MainmenuManager> m_instance;
+  // How the last level was left, so the home panel's "Continue" takes the player back in:
+  // into the level again after a restart, to the mission's briefing otherwise.
+  enum class WayBack { Briefing, Retry };
+  static WayBack m_WayBack;
 
   std::vector<Ref<SceneObject>> MainmenuPanels;
   Ref<SceneObject> TopBar;
@@ -48,6 +52,9 @@ class MainmenuManager : public Behaviour {
   // The loading panel's bar and the notice shown when the progress file had to be replaced.
   Ref<Image> LoadingBar;
   Ref<Text> StoreNotice;
+  // The home panel's way back into the selected mission, and its label.
+  Ref<SceneObject> ContinueEntry;
+  Ref<Text> ContinueLabel;
 
   int m_currentpanel = 0;
   int m_currentGun = 0;
@@ -66,6 +73,7 @@ class MainmenuManager : public Behaviour {
   void TopBarBackBtn();
   void SpecficLevelBtn(int LevelIndex);
   void StatementPlayBtn();
+  void ContinueBtn();
   void OnSoundChange();
   void OnSenstivityChange();
   void NextButton();
@@ -85,6 +93,8 @@ class MainmenuManager : public Behaviour {
 
  private:
   void RefreshLocks();
+  void ShowContinue();
+  std::string LevelTitle(int index) const;
   void ShowArmoryIndicators(int index);
   void Show(Ref<SceneObject>& object, bool shown);
   bool loading_ = false;

@@ -7,6 +7,7 @@
 #include "game/ui/HudButtons.h"
 #include "game/ui/ManagerScore.h"
 #include "game/ui/Settings.h"
+#include "game/ui/SettingsFile.h"
 #include "game/ui/Skills.h"
 
 void RegisterGameUiClasses() {
@@ -33,4 +34,7 @@ void RegisterGameUiClasses() {
   RegisterClass<ConsoleInputSubmit, InputField>("ConsoleInputSubmit");
   RegisterClass<LevelCalls>("LevelCalls");
   RegisterClass<TogglePanel>("TogglePanel");
+  RegisterClass<ButtonKey>("ButtonKey");
+  RegisterClass<KeyboardHelp>("KeyboardHelp");
+  RegisterSettingsFileClasses();
 }

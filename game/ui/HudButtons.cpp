@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchControls.h"
+#include "engine/ui/Widgets.h"
 #include "game/flow/LevelManager.h"
 
 void LevelCalls::Send(const std::string& operation) {
@@ -17,6 +20,22 @@ void LevelCalls::Send(const std::string& operation) {
 
 void LevelCalls::Reflect(ClassBuilder<LevelCalls>& c) {
   c.Operation<&LevelCalls::Send>("Send");
+}
+
+void ButtonKey::Update() {
+  bool pressed = (!key.IsEmpty() && Input::GetKeyDown(key)) ||
+                 (!alternateKey.IsEmpty() && Input::GetKeyDown(alternateKey));
+  if (!pressed) return;
+  if (Button* button = Owner().GetBehaviour<Button>(); button && button->IsEnabled())
+    button->Press();
+}
+
+void ButtonKey::Reflect(ClassBuilder<ButtonKey>& c) {
+  c.Field<&ButtonKey::key>("key").Field<&ButtonKey::alternateKey>("alternateKey");
+}
+
+void KeyboardHelp::LateUpdate() {
+  if (TouchControls::Enabled()) Owner().SetActive(false);
 }
 
 namespace {

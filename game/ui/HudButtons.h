@@ -15,6 +15,24 @@ class LevelCalls : public Behaviour {
   static void Reflect(ClassBuilder<LevelCalls>& c);
 };
 
+// A key that presses the button on its object while the button is on screen, so every button
+// a desktop player needs works without the pointer (which is captured while aiming).
+class ButtonKey : public Behaviour {
+ public:
+  Name key;
+  Name alternateKey;
+
+  void Update() override;
+  static void Reflect(ClassBuilder<ButtonKey>& c);
+};
+
+// The key help: hidden for good once touch input is on, where it tells of no key there is and
+// would lie under the touch controls.
+class KeyboardHelp : public Behaviour {
+ public:
+  void LateUpdate() override;
+};
+
 // Shows, hides or flips a panel (a panel that is off can't receive calls itself).
 class TogglePanel : public Behaviour {
  public:

@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/HUDManager.h"
+#include "game/ui/SettingsFile.h"
 
 namespace {
 const Name kUpdateFPS("UpdateFPS");
@@ -36,12 +37,22 @@ void SettingsOption::Update() {
   switch (_Settings) {
     case Settings::Resolution:
       SetLabel(OptionName.Get(), "Resolution ");
-      // The mode the row would apply, so the player sees what cycling chose.
+      // The mode the row would apply, so the player sees what cycling chose, and what the
+      // game really renders at while that differs.
       if (hud->res >= 0 && hud->res < int(hud->resolutions.size())) {
         const DisplayMode& mode = hud->resolutions[size_t(hud->res)];
+        DisplayMode rendered = Screen::RenderResolution();
+        if (rendered.width <= 0) rendered = Screen::CurrentResolution();
         line_ = std::to_string(mode.width);
         line_ += " x ";
         line_ += std::to_string(mode.height);
+        if (mode.width != rendered.width || mode.height != rendered.height) {
+          line_ += "  (now ";
+          line_ += std::to_string(rendered.width);
+          line_ += " x ";
+          line_ += std::to_string(rendered.height);
+          line_ += ")";
+        }
         SetLabel(SettingCurrent.Get(), line_);
       }
       break;
@@ -108,6 +119,9 @@ void SettingsOption::ChangeFullScreen() {
   bool toFullScreen = hud->Fullscreenstatus == 1;
   Screen::SetFullScreen(toFullScreen);
   hud->Fullscreenstatus = toFullScreen ? 0 : 1;
+  // The player's choice, kept for the next run like the menu's.
+  PlayerSettings::Current().fullScreen = toFullScreen;
+  PlayerSettings::Save();
 }
 
 void SettingsOption::ChangeFrameRate() {

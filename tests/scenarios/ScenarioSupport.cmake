@@ -33,13 +33,19 @@ function(now_us out)
 endfunction()
 
 # run_salvo(<name> <argument>...): runs salvo headless with a fresh store and report named after
-# <name> in WORK_DIR, stops the script when salvo fails, and reads the report into `text`.
+# <name> in WORK_DIR, stops the script when salvo fails, and reads the report into `text`. The
+# settings file is ${SETTINGS} when set, else one of its own (so no player's settings count).
 function(run_salvo name)
   file(MAKE_DIRECTORY "${WORK_DIR}")
   set(report "${WORK_DIR}/${name}_report.json")
   set(store "${WORK_DIR}/${name}_store.db")
   file(REMOVE "${report}" "${store}")
-  execute_process(COMMAND "${SALVO}" --headless --store "${store}" --report "${report}" ${ARGN}
+  set(settings "${WORK_DIR}/${name}_settings.conf")
+  if(DEFINED SETTINGS)
+    set(settings "${SETTINGS}")
+  endif()
+  execute_process(COMMAND "${SALVO}" --headless --store "${store}" --report "${report}"
+                          --settings "${settings}" ${ARGN}
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "salvo exited with status ${status}")

@@ -17,7 +17,8 @@ set(watches --watch EnemyTally.hits --watch EnemyTally.headShots --watch EnemyTa
             --watch HealthControllerPlayer.hitPoints)
 
 function(run)
-  execute_process(COMMAND "${SALVO}" --headless --host auto --seed 7 --store "${store}" ${ARGN}
+  execute_process(COMMAND "${SALVO}" --headless --host auto --seed 7 --store "${store}"
+                          --settings "${WORK_DIR}/settings.conf" ${ARGN}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "salvo exited with status ${status}\n${err}")

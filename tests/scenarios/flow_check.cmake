@@ -1,6 +1,7 @@
 # Runs salvo headless on a scripted input file and checks its report.
 #   cmake -DSALVO=<binary> -DINPUT=<script> -DWORK=<folder> [-DARGS=a,b] [-DSCENE=<index>]
 #         [-DSTORE=Key=value,...] [-DLOG=line,...] [-DWATCH=Class.field=value,...]
+#         [-DHEARD=clip,...]   (each clip started at least once)
 #         -P flow_check.cmake
 cmake_minimum_required(VERSION 3.19)
 
@@ -16,6 +17,7 @@ foreach(check IN LISTS watch_checks)
 endforeach()
 execute_process(
   COMMAND "${SALVO}" --headless --host auto --input "${INPUT}" --store "${WORK}/progress.db"
+          --settings "${WORK}/settings.conf"
           --report "${report}" ${watches} ${extra}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
@@ -67,6 +69,14 @@ string(REPLACE "," ";" log_checks "${LOG}")
 foreach(wanted IN LISTS log_checks)
   if(NOT wanted IN_LIST texts)
     string(APPEND failures "no log line \"${wanted}\"\n")
+  endif()
+endforeach()
+
+string(REPLACE "," ";" heard_checks "${HEARD}")
+foreach(clip IN LISTS heard_checks)
+  string(JSON starts ERROR_VARIABLE unheard GET "${json}" heard "${clip}")
+  if(unheard OR starts LESS 1)
+    string(APPEND failures "never heard \"${clip}\"\n")
   endif()
 endforeach()
 

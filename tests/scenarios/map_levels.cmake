@@ -27,6 +27,7 @@ foreach(level RANGE ${last_level})
   execute_process(
     COMMAND "${SALVO}" --headless --level ${level} --frames ${frames} --seed 3
             --store "${WORK_DIR}/levels_store_${level}.db" --report "${report}"
+            --settings "${WORK_DIR}/settings.conf"
     RESULT_VARIABLE status ERROR_VARIABLE err)
   now_us(end)
   math(EXPR run_ms "(${end} - ${start}) / 1000")

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -36,6 +37,67 @@ TEST(ScriptedInputTest, LookLinesParseOrNameTheirProblem) {
     std::string expected = *c.problem ? std::string("aim.txt:2: ") + c.problem : "";
     EXPECT_EQ(error, expected) << c.line;
   }
+}
+
+TEST(ScriptedInputTest, KeyNamesActThroughTheirBindingsAsThePhysicalKeysWould) {
+  World world;
+  InputSystem input;
+  world.AddModule(&input);
+  ScriptedInput script;
+  ASSERT_EQ(script.Parse("1 tap C\n1 down Space\n1 down LeftShift\n3 up Space\n", "keys.txt"), "");
+  int64_t frame = 0;
+  auto step = [&] {
+    script.Feed(++frame, world, input);
+    world.Frame(1.0f / 60.0f);
+  };
+  step();
+  EXPECT_TRUE(Input::GetButtonDown("Crouch"));
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  EXPECT_TRUE(Input::GetButton("Sprint"));
+  EXPECT_TRUE(Input::GetKey("C")) << "the key itself reads as held too";
+  step();
+  EXPECT_TRUE(Input::GetButtonUp("Crouch")) << "a tap lets go the next frame";
+  input.BindButton("Jump", {"J"});
+  step();
+  EXPECT_FALSE(Input::GetButton("Jump")) << "Space is no longer Jump's key";
+  EXPECT_TRUE(Input::GetButton("Sprint"));
+  world.RemoveModule(&input);
+}
+
+TEST(ScriptedInputTest, RecordedInputReplaysAsItWasGiven) {
+  std::ostringstream recorded;
+  {
+    World world;
+    InputSystem input;
+    world.AddModule(&input);
+    input.RecordTo(&recorded);
+    input.pointerPosition = Vec2(300, 200);
+    input.SetKey("E", true);
+    input.AddAxisDelta("Mouse X", 12.5f);
+    world.Frame(0.02f);
+    input.SetKey("E", false);
+    input.SetAxisValue("Horizontal", -1.0f);
+    world.Frame(0.03f);
+    input.RecordTo(nullptr);
+    world.RemoveModule(&input);
+  }
+  ScriptedInput replay;
+  ASSERT_EQ(replay.Parse(recorded.str(), "session.input"), "") << recorded.str();
+  World world;
+  InputSystem input;
+  world.AddModule(&input);
+  replay.Feed(1, world, input);
+  EXPECT_FLOAT_EQ(replay.FrameTime(1.0f / 60.0f), 0.02f);
+  world.Frame(replay.FrameTime(1.0f / 60.0f));
+  EXPECT_TRUE(Input::GetKeyDown("E"));
+  EXPECT_EQ(input.pointerPosition, Vec2(300, 200));
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 1.25f);
+  replay.Feed(2, world, input);
+  world.Frame(replay.FrameTime(1.0f / 60.0f));
+  EXPECT_FLOAT_EQ(replay.FrameTime(1.0f / 60.0f), 0.03f);
+  EXPECT_TRUE(Input::GetKeyUp("E"));
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+  world.RemoveModule(&input);
 }
 
 // The game's look as the script sees it: a unit of Mouse X or Mouse Y turns the view by a rate

@@ -112,11 +112,14 @@ TEST_F(RenderTest, PixelRectFollowsTheNormalisedRectAndBack) {
 }
 
 TEST_F(RenderTest, ScreenAndQualitySettingsKeepWhatTheSettingsRowsAsk) {
-  Screen::SetResolution(1024, 768, true);  // headless: taken as it is
-  EXPECT_EQ(Screen::Width(), 1024);
+  int windowWidth = Screen::Width();
+  Screen::SetResolution(1024, 768, true);  // the game renders at it; the window keeps its size
+  EXPECT_EQ(Screen::RenderResolution(), (DisplayMode{1024, 768, 60}));
+  EXPECT_EQ(Screen::Width(), windowWidth);
   EXPECT_TRUE(Screen::FullScreen());
   Screen::SetFullScreen(false);
-  EXPECT_EQ(Screen::CurrentResolution(), (DisplayMode{1024, 768, 60}));
+  EXPECT_FALSE(Screen::FullScreen());
+  ScreenState::ClearRenderResolution();
   EXPECT_FALSE(Screen::Resolutions().empty());
   struct Case {
     int asked, samples;
@@ -135,6 +138,22 @@ TEST_F(RenderTest, ScreenAndQualitySettingsKeepWhatTheSettingsRowsAsk) {
 }
 
 // --- mesh recipes -------------------------------------------------------------------------
+
+TEST_F(RenderTest, ThePlayersFieldOfViewWidensTheMainViewAndItsZoomInProportion) {
+  Camera& main = AddCamera();
+  main.Owner().tag = Name("MainCamera");
+  Camera& weapon = AddCamera();
+  auto halfHeight = [](const Camera& camera) { return 1.0f / camera.ProjectionMatrix()[1][1]; };
+  QualitySettings::SetFieldOfView(90.0f);
+  EXPECT_NEAR(halfHeight(main), 1.0f, 1e-5f) << "the rest view of 60 becomes 90";
+  main.fieldOfView = 30.0f;  // zoomed in: the same ratio to the rest view as before
+  EXPECT_NEAR(halfHeight(main), std::tan(glm::radians(15.0f)) / std::tan(glm::radians(30.0f)),
+              1e-5f);
+  EXPECT_NEAR(halfHeight(weapon), std::tan(glm::radians(30.0f)), 1e-5f)
+      << "other cameras keep theirs";
+  QualitySettings::SetFieldOfView(QualitySettings::kRestFieldOfView);
+  EXPECT_NEAR(halfHeight(main), std::tan(glm::radians(15.0f)), 1e-5f);
+}
 
 TEST_F(RenderTest, PrimitiveRecipesAreClosedAndFaceOutwards) {
   for (const char* name : {"Box", "Sphere", "Capsule", "Cylinder", "Cone"}) {

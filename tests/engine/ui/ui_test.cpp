@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputDevices.h"
 #include "engine/input/TouchControls.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -245,6 +246,43 @@ TEST_F(UiTest, ScriptedClicksAndTheMouseGoThroughTheSameButton) {
   input.SetKey("Mouse0", false);
   world.Frame(1.0f / 60.0f);
   EXPECT_EQ(counter->count, 2);
+}
+
+TEST_F(UiTest, AClickGoesToAButtonOrToTheGunNeverBoth) {
+  SceneObject& object = Element("Resume", {0, 0}, {100, 100});
+  AddButton(object);
+  input.pointerPosition = Vec2(50, 50);
+  auto frame = [&] { world.Frame(1.0f / 60.0f); };
+
+  // Pointer free (a panel is up): the button takes the click, Fire1 never sees it.
+  input.SetKey("Mouse0", true);
+  frame();
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+  input.SetKey("Mouse0", false);
+  frame();
+  EXPECT_EQ(counter->count, 1);
+  EXPECT_FALSE(Input::GetButtonUp("Fire1"));
+  // A press that went to the UI holds no button, not even once the pointer is captured (the
+  // panel it closed is gone) while the mouse button is still down.
+  input.SetKey("Mouse0", true);
+  frame();
+  Cursor::SetLocked(true);
+  frame();
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+  input.SetKey("Mouse0", false);
+  frame();
+  EXPECT_EQ(counter->count, 1) << "released while aiming: no click";
+
+  // Pointer captured (aiming): the click fires and the button under it stays unpressed, even a
+  // click shorter than a frame.
+  input.SetKey("Mouse0", true);
+  input.SetKey("Mouse0", false);
+  frame();
+  EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+  frame();
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+  EXPECT_EQ(counter->count, 1);
+  Cursor::SetLocked(false);
 }
 
 TEST_F(UiTest, SlidersFollowThePointerClampAndReportTheirValue) {

@@ -85,6 +85,27 @@ TEST_F(InteractiveHostTest, VideosPayOnlyWhenWatchedToTheEndEvenWhilePaused) {
   EXPECT_EQ(rewards->gold, 1);
 }
 
+TEST_F(InteractiveHostTest, InterstitialsAreLoggedNotShownUnlessCardsAreAskedFor) {
+  for (int i = 0; i < 3; ++i) {
+    Host::CallCurrent("Move");
+    Frames(1);
+  }
+  EXPECT_EQ(host.Screen(), HostScreen::None);
+  EXPECT_EQ(LogCount("Host: interstitial requested"), 1) << "a run of requests logs once";
+
+  DesktopHost cards(world, DesktopHost::VideoMode::Interactive, true);
+  EXPECT_TRUE(cards.Call("Move"));
+  EXPECT_EQ(cards.Screen(), HostScreen::Interstitial);
+  cards.SetResultShown(true);
+  EXPECT_EQ(cards.Screen(), HostScreen::None) << "a result panel is never covered";
+  EXPECT_TRUE(cards.Call("Move"));
+  EXPECT_EQ(cards.Screen(), HostScreen::None);
+  cards.SetResultShown(false);
+  EXPECT_TRUE(cards.Call("TotalGoldReward"));
+  EXPECT_EQ(cards.Screen(), HostScreen::RewardedVideo) << "videos the player asked for still show";
+  Host::SetCurrent(&host);
+}
+
 TEST_F(InteractiveHostTest, PagesAndUnknownMethods) {
   EXPECT_TRUE(Host::CallCurrent("Yinsi"));
   EXPECT_EQ(host.Screen(), HostScreen::Page);

@@ -257,6 +257,43 @@ TEST_F(LevelTest, RepeatedCompletionsPayLevelNineEveryTimeAndOthersOnce) {
   EXPECT_EQ(Stored(ProgressKeys::LevelUnlocked), 2);
 }
 
+TEST_F(LevelTest, TheCompletePanelSaysTheGoldThisRunActuallyPaid) {
+  struct Case {
+    int level, unlocked, completions;
+    const char* shown;
+  } cases[] = {
+      {1, 1, 1, "+3 GOLD"},
+      {1, 1, 2, "+3 GOLD"},  // the second completion pays nothing more
+      {1, 5, 1, "No gold: this mission was already completed"},
+      {9, 10, 2, "+30 GOLD"},
+  };
+  for (const Case& c : cases) {
+    Progress::SetInt(ProgressKeys::LevelUnlocked, c.unlocked);
+    StartLevel(c.level);
+    Text* reward = world.CreateObject("Reward").AddBehaviour<Text>();
+    manager->RewardText = reward;
+    for (int i = 0; i < c.completions; ++i) manager->PlayerCompletedLevel();
+    EXPECT_EQ(reward->text, c.shown) << "level " << c.level << ", " << c.completions << " times";
+  }
+}
+
+TEST_F(LevelTest, TheBriefingClosesOnceThePlayerWalksOff) {
+  player->name = "PlayerController";
+  StartLevel(0);
+  SceneObject& window = Dormant("BriefingWindow");
+  renwu* briefing = window.AddBehaviour<renwu>();
+  briefing->Iamgeobj = &window;
+  window.SetActive(true);
+  Seconds(1.5f);
+  Vec3 start = player->transform.Position();
+  player->transform.SetPosition(start + Vec3(2.0f, 0.0f, 0.0f));
+  Frames(2);
+  EXPECT_TRUE(window.ActiveSelf()) << "a step or two is not walking off";
+  player->transform.SetPosition(start + Vec3(0.0f, 0.0f, 4.0f));
+  Frames(2);
+  EXPECT_FALSE(window.ActiveSelf());
+}
+
 TEST_F(LevelTest, KillsPastTheTargetOnlyDriveTheCounterNegative) {
   StartLevel(8);
   Seconds(0.5f);
@@ -352,17 +389,24 @@ std::ostream& operator<<(std::ostream& out, const ScreenCase& c) {
 
 class ScreenRuleTest : public LevelTest, public ::testing::WithParamInterface<ScreenCase> {
  protected:
-  ~ScreenRuleTest() override { ScreenState::SetActual(1280, 720, false); }
+  ~ScreenRuleTest() override {
+    ScreenState::SetActual(1280, 720, false);
+    ScreenState::ClearRenderResolution();
+  }
 };
 
 TEST_P(ScreenRuleTest, OnlyExactSixteenByNineAndFourByThreeScreensTakeTheFixedLayouts) {
   const ScreenCase& c = GetParam();
   ScreenState::SetActual(c.width, c.height, false);
+  ScreenState::ClearRenderResolution();
   StartLevel(1);
   Vec2 expected = c.changes ? c.layout : Vec2(1000.0f, 500.0f);
   EXPECT_EQ(scaler->referenceResolution, expected);
-  EXPECT_EQ(Screen::Width(), c.changes ? int(c.layout.x) : c.width);
-  EXPECT_EQ(Screen::Height(), c.changes ? int(c.layout.y) : c.height);
+  DisplayMode rendered = Screen::RenderResolution();
+  EXPECT_EQ(rendered.width, c.changes ? int(c.layout.x) : 0);
+  EXPECT_EQ(rendered.height, c.changes ? int(c.layout.y) : 0);
+  EXPECT_EQ(Screen::Width(), c.width) << "the fixed resolution is the game's, not the window's";
+  EXPECT_EQ(Screen::Height(), c.height);
   EXPECT_FALSE(Screen::FullScreen()) << "a desktop window stays a window";
 }
 

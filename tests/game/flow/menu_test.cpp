@@ -56,6 +56,9 @@ class MenuTest : public FlowTest {
     menu->g2 = g2 = &Child("g2", false);
     menu->LoadingBar = Child("LoadingBar", true).AddBehaviour<Image>();
     menu->StoreNotice = Label("StoreNotice");
+    menu->ContinueEntry = continueEntry = &Child("Continue", false);
+    menu->ContinueLabel =
+        world.CreateObject("Label", &continueEntry->transform).AddBehaviour<Text>();
     root.SetActive(true);
     Frames(1);
     return *menu;
@@ -78,6 +81,7 @@ class MenuTest : public FlowTest {
     return shown;
   }
   int Gold() const { return Progress::GetInt(ProgressKeys::TotalGold); }
+  SceneObject* continueEntry = nullptr;
   int HiddenLocks() const {
     int hidden = 0;
     for (SceneObject* lock : locks) hidden += !lock->ActiveSelf();
@@ -321,6 +325,32 @@ TEST_F(MenuTest, ChoosingALevelBriefsItAndPlayLoadsTheMapInTheBackground) {
   EXPECT_FALSE(rain->ActiveSelf());
   EXPECT_EQ(world.AsyncProgress().sceneIndex, 1);
   EXPECT_EQ(world.ActiveSceneIndex(), -1) << "the menu stays until the map is ready";
+}
+
+TEST_F(MenuTest, ContinueTakesThePlayerBackInTheWayTheLevelWasLeft) {
+  struct Case {
+    MainmenuManager::WayBack wayBack;
+    int selected;
+    const char* label;  // empty: no entry
+    int panel;          // shown after pressing it
+  } cases[] = {
+      {MainmenuManager::WayBack::Briefing, 2, "<b>CONTINUE</b>  Mission 3",
+       MainmenuManager::kBriefing},
+      {MainmenuManager::WayBack::Retry, 0, "<b>RETRY</b>  Mission 1", MainmenuManager::kLoading},
+      {MainmenuManager::WayBack::Briefing, kLevels, "", MainmenuManager::kHome},
+  };
+  for (const Case& c : cases) {
+    MainmenuManager::m_WayBack = c.wayBack;
+    Progress::SetInt(ProgressKeys::SelectedLevel, c.selected);
+    MainmenuManager::m_instance = nullptr;
+    StartMenu();
+    EXPECT_EQ(continueEntry->ActiveSelf(), *c.label != 0) << c.selected;
+    if (*c.label) EXPECT_EQ(menu->ContinueLabel->text, c.label);
+    menu->ContinueBtn();
+    EXPECT_EQ(menu->m_currentpanel, c.panel) << c.label;
+    EXPECT_EQ(Progress::GetInt(ProgressKeys::SelectedLevel), c.selected);
+  }
+  MainmenuManager::m_WayBack = MainmenuManager::WayBack::Briefing;
 }
 
 }  // namespace

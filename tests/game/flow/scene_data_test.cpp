@@ -5,12 +5,16 @@
 
 #include "FlowFixture.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/TouchControls.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainmenuManager.h"
 #include "game/soldiers/SoldierHealth.h"
 #include "game/ui/HUDManager.h"
+#include "game/ui/Settings.h"
 
 namespace {
 
@@ -212,4 +216,63 @@ TEST_F(SceneDataTest, TheMenuAndTheMapBriefTheSameMissions) {
   EXPECT_EQ(briefings[0]->LevelStatements, menuBriefings);
 }
 
+}  // namespace
+
+namespace {
+bool Overlap(const UiRect& a, const UiRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+class TouchLayoutTest : public SceneDataTest, public ::testing::WithParamInterface<Vec2> {
+ protected:
+  ~TouchLayoutTest() override {
+    ScreenState::SetActual(1280, 720, false);
+    TouchControls::SetEnabled(false);
+  }
+  // Below the HUD, active or not (the vehicle controls wait inactive).
+  UiRect At(const char* path) {
+    SceneObject* hud = world.Find("HUD");
+    Transform* found = hud ? hud->transform.Find(std::string_view(path).substr(4)) : nullptr;
+    EXPECT_NE(found, nullptr) << path;
+    auto* rect = found ? found->Owner().GetBehaviour<RectTransform>() : nullptr;
+    return rect ? rect->ScreenRect() : UiRect{};
+  }
+};
+
+// Each touch set (on foot, in a vehicle) keeps off the minimap, the readouts, the HUD's
+// buttons and itself, on a wide screen and on a 4:3 one.
+TEST_P(TouchLayoutTest, NoTouchControlCoversTheMinimapTheReadoutsOrAnother) {
+  ScreenState::SetActual(int(GetParam().x), int(GetParam().y), false);
+  TouchControls::SetEnabled(true);
+  Load(kMap);
+  Frames(2);
+  auto* minimap = world.FindFirst<MiniMap>();
+  ASSERT_NE(minimap, nullptr);
+  Vec4 square = minimap->minimapCamera->PixelRect();
+  std::vector<std::pair<std::string, UiRect>> fixed = {
+      {"minimap",
+       UiRect{Vec2(square.x, square.y), Vec2(square.x + square.z, square.y + square.w)}}};
+  for (const char* readout : {"HUD/Main/HealthBar", "HUD/Main/KillCounter", "HUD/Main/AmmoPanel",
+                              "HUD/Main/Slots", "HUD/Main/PauseButton", "HUD/Main/SkillsButton",
+                              "HUD/Main/SettingsButton", "HUD/Score/ScorePanel"})
+    fixed.emplace_back(readout, At(readout));
+  const std::vector<std::vector<const char*>> sets = {
+      {"HUD/Touch/OnFootControls/Joystick", "HUD/Touch/OnFootControls/FireButton",
+       "HUD/Touch/OnFootControls/ZoomButton", "HUD/Touch/OnFootControls/JumpButton",
+       "HUD/Touch/OnFootControls/CrouchButton", "HUD/Touch/OnFootControls/GrenadeButton",
+       "HUD/Touch/OnFootControls/MeleeButton", "HUD/Touch/OnFootControls/ReloadButton"},
+      {"HUD/Touch/VehicleControls/ExitButton", "HUD/Touch/SteeringButton"}};
+  for (const auto& set : sets) {
+    for (size_t i = 0; i < set.size(); ++i) {
+      UiRect control = At(set[i]);
+      for (const auto& [name, other] : fixed)
+        EXPECT_FALSE(Overlap(control, other)) << set[i] << " on " << name;
+      for (size_t j = i + 1; j < set.size(); ++j)
+        EXPECT_FALSE(Overlap(control, At(set[j]))) << set[i] << " on " << set[j];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TouchLayoutTest,
+                         ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080), Vec2(1024, 768)));
 }  // namespace

@@ -33,12 +33,12 @@ class HudScene : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   nlohmann::json Run(const char* script, int frames, const std::string& watches) {
-    std::string command = std::string(SALVO_BINARY) + " --headless --scene " +
-                          std::to_string(HudSceneIndex()) + " --frames " + std::to_string(frames) +
-                          " --input " + SALVO_SOURCE_DIR + "/tests/game/ui/" + script +
-                          " --store " + (dir / "store.db").string() + " --report " +
-                          (dir / "report.json").string() + " " + watches + " >" +
-                          (dir / "out.log").string() + " 2>&1";
+    std::string command =
+        std::string(SALVO_BINARY) + " --headless --scene " + std::to_string(HudSceneIndex()) +
+        " --frames " + std::to_string(frames) + " --input " + SALVO_SOURCE_DIR + "/tests/game/ui/" +
+        script + " --store " + (dir / "store.db").string() + " --settings " +
+        (dir / "settings.conf").string() + " --report " + (dir / "report.json").string() + " " +
+        watches + " >" + (dir / "out.log").string() + " 2>&1";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
     std::ifstream in(dir / "report.json");

@@ -347,10 +347,16 @@ TEST_F(HudReadoutTest, ResolutionRowAppliesTheChosenDisplayMode) {
   row.ChangeResolution();
   Frames(1);
   const DisplayMode& chosen = hud->resolutions[1];
-  EXPECT_EQ(ScreenState::Requested().width, chosen.width);
-  EXPECT_EQ(ScreenState::Requested().height, chosen.height);
-  EXPECT_EQ(row.SettingCurrent->text,
-            std::to_string(chosen.width) + " x " + std::to_string(chosen.height));
+  EXPECT_EQ(Screen::RenderResolution().width, chosen.width);
+  EXPECT_EQ(Screen::RenderResolution().height, chosen.height);
+  std::string shown = std::to_string(chosen.width) + " x " + std::to_string(chosen.height);
+  EXPECT_EQ(row.SettingCurrent->text, shown);
+  row._Right();
+  Frames(1);
+  EXPECT_EQ(row.SettingCurrent->text.substr(row.SettingCurrent->text.find("(now ")),
+            "(now " + shown + ")")
+      << "a mode cycled to but not applied says what the game renders at";
+  ScreenState::ClearRenderResolution();
 }
 
 TEST_F(HudReadoutTest, FrameRateAverageAndFrameCounter) {
