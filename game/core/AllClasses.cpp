@@ -9,6 +9,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameCore.h"
 #include "game/enemies/GameEnemies.h"
+#include "game/explosives/SentryGun.h"
 #include "game/flow/GameFlow.h"
 #include "game/player/GamePlayer.h"
 #include "game/soldiers/GameSoldiers.h"
@@ -29,5 +30,6 @@ void RegisterAllClasses() {
   RegisterGameFlowClasses();
   RegisterGameWeaponsClasses();
   RegisterGameEnemiesClasses();
+  RegisterSentryGunClasses();
   RegisterGameSoldiersClasses();
 }
