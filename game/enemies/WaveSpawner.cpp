@@ -174,9 +174,7 @@ void SpawnerWithVawesNew::PlayAudioClip(const std::string& clip, const Vec3& pos
 // --- SurvivalStart -----------------------------------------------------------------------
 
 void SurvivalStart::Reflect(ClassBuilder<SurvivalStart>& c) {
-  c.Field<&SurvivalStart::firstCountdown>("firstCountdown")
-      .Field<&SurvivalStart::show>("show")
-      .Field<&SurvivalStart::hide>("hide");
+  c.Field<&SurvivalStart::firstCountdown>("firstCountdown");
 }
 
 void SurvivalStart::OnEnable() {
@@ -190,16 +188,14 @@ void SurvivalStart::OnEnable() {
     spawner->waveNrTimer = SpawnerWithVawesNew::kWaveStartTime;
     spawner->countdown = true;
   }
-  for (Ref<SceneObject>& object : show)
-    if (object) object->SetActive(true);
-  for (Ref<SceneObject>& object : hide)
-    if (object) object->SetActive(false);
 }
 
 // --- WaveDisplay -------------------------------------------------------------------------
 
 void WaveDisplay::Reflect(ClassBuilder<WaveDisplay>& c) {
   c.Field<&WaveDisplay::spawner>("spawner")
+      .Field<&WaveDisplay::panel>("panel")
+      .Field<&WaveDisplay::replaces>("replaces")
       .Field<&WaveDisplay::waveText>("waveText")
       .Field<&WaveDisplay::countdownText>("countdownText")
       .Field<&WaveDisplay::noticeText>("noticeText");
@@ -209,6 +205,13 @@ void WaveDisplay::Update() {
   if (!spawner) spawner = World::Current().FindFirst<SpawnerWithVawesNew>();
   const SpawnerWithVawesNew* waves = spawner.Get();
   if (!waves) return;
+  int running = (waves->countdown || waves->waveInfo || waves->waveNr > 0) ? 1 : 0;
+  if (running != shownRunning_) {
+    shownRunning_ = running;
+    if (SceneObject* shown = panel.Get()) shown->SetActive(running == 1);
+    if (SceneObject* hidden = replaces.Get()) hidden->SetActive(running == 0);
+  }
+  if (!running) return;
   if (Text* text = waveText.Get();
       text && (waves->waveNr != shownWave_ || waves->WaveCount() != shownWaves_)) {
     shownWave_ = waves->waveNr;

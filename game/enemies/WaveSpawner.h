@@ -51,23 +51,24 @@ class SpawnerWithVawesNew : public Behaviour, public WaveEnemyCounter {
   bool Refuse(const char* field, const std::string& problem);
 };
 
-// In the survival level's group: when the level wakes it, the spawner's first countdown
-// starts and the HUD swaps the kill counter for the wave display.
+// In the survival level's group: when the level wakes it, the spawner's first countdown starts
+// (firstCountdown seconds to the wave's notice).
 class SurvivalStart : public Behaviour {
  public:
   float firstCountdown = 12.0f;
-  std::vector<Ref<SceneObject>> show;
-  std::vector<Ref<SceneObject>> hide;
 
   void OnEnable() override;
   static void Reflect(ClassBuilder<SurvivalStart>& c);
 };
 
 // The HUD's survival readout: the wave number, the seconds to the next wave, the wave-start
-// and round-completed notices. Texts change only when what they show changes.
+// and round-completed notices, in place of the kill counter while the survival runs. Texts
+// change only when what they show changes.
 class WaveDisplay : public Behaviour {
  public:
   Ref<SpawnerWithVawesNew> spawner;  // the first in the world when left unset
+  Ref<SceneObject> panel;            // shown while the survival runs
+  Ref<SceneObject> replaces;         // hidden meanwhile (the kill counter)
   Ref<Text> waveText;
   Ref<Text> countdownText;
   Ref<Text> noticeText;
@@ -80,4 +81,5 @@ class WaveDisplay : public Behaviour {
   int shownWaves_ = -1;
   int shownSeconds_ = -1;
   int shownNotice_ = -1;
+  int shownRunning_ = -1;
 };

@@ -342,7 +342,14 @@ void SpawnSentryGunNew::Reflect(ClassBuilder<SpawnSentryGunNew>& c) {
 
 void SpawnSentryGunNew::Awake() {
   if (!playerWeapons)
-    playerWeapons = GetTransform().Root().Owner().GetBehaviourInChildren<WeaponsPlayer>();
+    playerWeapons = GetTransform().Root().Owner().GetBehaviourInChildren<WeaponsPlayer>(true);
+  // A preview placed beside the player offers itself as the inventory's sentry tool, put away
+  // until the tool is chosen.
+  WeaponsPlayer* weapons = playerWeapons.Get();
+  if (weapons && weapons->special.empty()) {
+    weapons->special.emplace_back(&Owner());
+    if (!weapons->specialSelected) Owner().SetActive(false);
+  }
 }
 
 void SpawnSentryGunNew::Update() {
