@@ -33,13 +33,18 @@ constexpr float kForcedChargeTime = 1.3f;
 constexpr float kSpitLaunchAt = 0.3f;
 const Vec3 kSpitVelocity{0.0f, 5.0f, 22.0f};
 constexpr float kFallbackTime = 2.0f;
-// Cut off from the player: how long without a path before walking rounds, how wide they are
-// and how long each leg is walked before the player is tried again.
+// Cut off from the player: how long without a way there before walking rounds, how wide they
+// are, how long each leg is walked before the player is tried again, and how far short of the
+// player a path may end and still count as reaching them.
 constexpr float kCutOffAfter = 1.0f;
-constexpr float kCircleRadius = 6.0f;
+constexpr float kCircleRadius = 9.0f;
 constexpr float kCircleLeg = 3.0f;
 constexpr float kCircleStep = 70.0f;
 constexpr float kShortOfWall = 0.5f;
+constexpr float kReachSlack = 2.5f;
+constexpr float kShortestLeg = 2.0f;
+constexpr int kLegTries = 5;
+constexpr float kLegPathDelay = 0.5f;
 }  // namespace
 
 void AStarBeastAINew::Reflect(ClassBuilder<AStarBeastAINew>& c) {
@@ -282,13 +287,18 @@ void AStarBeastAINew::CircleWhenCutOff(float dt) {
   bool circling = point && follower->target.Get() == point;
   if (circling) {
     circleTime_ -= dt;
-    if (circleTime_ <= 0.0f || follower->targetReached) {
+    // The follower's verdict on the old path says nothing of the new leg until its path came.
+    bool legWalked = follower->targetReached && circleTime_ < kCircleLeg - kLegPathDelay;
+    if (circleTime_ <= 0.0f || legWalked) {
       follower->target = target;  // try the player again
       cutOffTime_ = 0.0f;
     }
     return;
   }
-  if (follower->target.Get() != goal || follower->HasPath()) {
+  // Cut off: no path at all, or one that ends well short of the player (the nearest ground to
+  // a player up on a roof or a platform).
+  bool cutOff = !follower->HasPath() || (follower->targetReached && distance > kReachSlack);
+  if (follower->target.Get() != goal || !cutOff) {
     cutOffTime_ = 0.0f;
     return;
   }
@@ -299,12 +309,16 @@ void AStarBeastAINew::CircleWhenCutOff(float dt) {
   Vec3 here = GetTransform().Position();
   Vec3 centre = goal->transform.Position();
   centre.y = here.y;
-  circleAngle_ += kCircleStep;
-  float radians = glm::radians(circleAngle_);
-  Vec3 aim = centre + Vec3(std::sin(radians), 0.0f, std::cos(radians)) * kCircleRadius;
-  NavHit wall;
-  if (Nav::Raycast(here, aim, wall))
-    aim = wall.position + Math::Normalized(here - wall.position) * kShortOfWall;
+  // A leg a wall cuts too short is passed over for the next one round.
+  Vec3 aim = here;
+  for (int leg = 0; leg < kLegTries && Math::Distance(here, aim) < kShortestLeg; ++leg) {
+    circleAngle_ += kCircleStep;
+    float radians = glm::radians(circleAngle_);
+    aim = centre + Vec3(std::sin(radians), 0.0f, std::cos(radians)) * kCircleRadius;
+    NavHit wall;
+    if (Nav::Raycast(here, aim, wall))
+      aim = wall.position + Math::Normalized(here - wall.position) * kShortOfWall;
+  }
   if (!point) {
     point = &World::Current().CreateObject("BeastCirclePoint");
     circlePoint_ = point;

@@ -174,7 +174,8 @@ void SpawnerWithVawesNew::PlayAudioClip(const std::string& clip, const Vec3& pos
 // --- SurvivalStart -----------------------------------------------------------------------
 
 void SurvivalStart::Reflect(ClassBuilder<SurvivalStart>& c) {
-  c.Field<&SurvivalStart::firstCountdown>("firstCountdown");
+  c.Field<&SurvivalStart::firstCountdown>("firstCountdown")
+      .Field<&SurvivalStart::startingScore>("startingScore");
 }
 
 void SurvivalStart::OnEnable() {
@@ -187,6 +188,11 @@ void SurvivalStart::OnEnable() {
     spawner->cTimer = firstCountdown + SpawnerWithVawesNew::kWaveStartTime;
     spawner->waveNrTimer = SpawnerWithVawesNew::kWaveStartTime;
     spawner->countdown = true;
+    // The stake is there at once, not counted up like a kill's pay.
+    if (ManagerScore* stake = spawner->score.Get()) {
+      stake->currentScore += float(startingScore);
+      stake->tempScore += float(startingScore);
+    }
   }
 }
 

@@ -52,10 +52,12 @@ class SpawnerWithVawesNew : public Behaviour, public WaveEnemyCounter {
 };
 
 // In the survival level's group: when the level wakes it, the spawner's first countdown starts
-// (firstCountdown seconds to the wave's notice).
+// (firstCountdown seconds to the wave's notice) and the player is handed a stake to spend at the
+// arena's stations before the beasts come.
 class SurvivalStart : public Behaviour {
  public:
   float firstCountdown = 12.0f;
+  int startingScore = 0;
 
   void OnEnable() override;
   static void Reflect(ClassBuilder<SurvivalStart>& c);

@@ -89,12 +89,12 @@ LEVELS = [
         "covers": [(-7, 126, 180, 1), (7, 140, 180, -1)],
     },
     {   # 9: survival in the arena: beasts come over the wall in waves (the wave spawner on the
-        # score object); no soldiers, so the kill target of 1 is never met and only the waves
-        # end the level.
+        # score object) after a 12 s countdown, with a stake of 500 to spend on a sentry gun; no
+        # soldiers, so the kill target of 1 is never met and only the waves end the level.
         "spawn": (0, -245, 0),
         "soldiers": [],
         "covers": [],
-        "survival": 12.0,
+        "survival": (12.0, 500),
     },
     {   # 10: the final strike on the fenced base, its gate and helipad held by sentry guns.
         "spawn": (260, 30, 0),
@@ -190,8 +190,9 @@ def _group(grid, index, level):
         children.append(obj("Sentry%d" % n, template="EnemySentryGun",
                             position=(x, _ground(grid, x, z) + 0.1, z), rotation=(0, yaw, 0)))
     if "survival" in level:
+        countdown, stake = level["survival"]
         children.append(obj("Survival", behaviours=[
-            {"class": "SurvivalStart", "firstCountdown": level["survival"]}]))
+            {"class": "SurvivalStart", "firstCountdown": countdown, "startingScore": stake}]))
     if "end" in level:
         name, (x, z) = level["end"]
         children.append(obj(name, template="WorldEndPoint",
