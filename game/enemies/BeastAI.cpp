@@ -45,6 +45,8 @@ constexpr float kReachSlack = 2.5f;
 constexpr float kShortestLeg = 2.0f;
 constexpr int kLegTries = 5;
 constexpr float kLegPathDelay = 0.5f;
+// A drop this far below the last ground stood on is a fall out of the world.
+constexpr float kLostFall = 12.0f;
 }  // namespace
 
 void AStarBeastAINew::Reflect(ClassBuilder<AStarBeastAINew>& c) {
@@ -121,6 +123,7 @@ void AStarBeastAINew::Update() {
   distance = Math::Distance(GetTransform().Position(), goal->transform.Position());
   CharacterController* mover = controller.Get();
   vel = mover ? Math::Magnitude(mover->Velocity()) : 0.0f;
+  if (mover) CatchFall(*mover);
 
   if (distance <= attackRange && event == 0 && CanSeePlayer()) {
     event = 1;
@@ -327,6 +330,22 @@ void AStarBeastAINew::CircleWhenCutOff(float dt) {
   follower->target = circlePoint_;
   circleTime_ = kCircleLeg;
   cutOffTime_ = 0.0f;
+}
+
+void AStarBeastAINew::CatchFall(const CharacterController& mover) {
+  Transform& transform = GetTransform();
+  if (mover.IsGrounded()) {
+    lastGround_ = transform.Position();
+    hasGround_ = true;
+    return;
+  }
+  if (!hasGround_ || transform.Position().y > lastGround_.y - kLostFall) return;
+  NavHit ground;
+  Vec3 back = lastGround_;
+  if (Nav::SamplePosition(lastGround_, kCircleRadius, ground))
+    back = ground.position + Vec3(0.0f, lastGround_.y - ground.position.y, 0.0f);
+  transform.SetPosition(back);
+  moveDirection = Vec3(0.0f);
 }
 
 // --- BeastSpit ---------------------------------------------------------------------------

@@ -65,11 +65,16 @@ class AStarBeastAINew : public Behaviour {
   // A player the mesh does not lead to (up on a roof): walk rounds near the player instead
   // of standing frozen, and try the player again now and then.
   void CircleWhenCutOff(float dt);
+  // A beast that drops far below the ground it last stood on (pushed through a wall or the
+  // floor by a leap) is put back on the nav mesh there.
+  void CatchFall(const CharacterController& mover);
 
   Ref<SceneObject> circlePoint_;
   float cutOffTime_ = 0.0f;
   float circleTime_ = 0.0f;
   float circleAngle_ = 0.0f;
+  Vec3 lastGround_{0.0f};
+  bool hasGround_ = false;
 };
 
 // The spat projectile: flies on its rigid body and sweeps its path each frame; the player it

@@ -7,8 +7,9 @@ Two templates the game map instances:
   of the levels that have them, and the end points a level's own design needs.
 
 The soldier count of a group is the level's kill target (the map's level table): only
-soldiers count kills. The arena's survival (level 9) has no soldiers: its waves end it. Soldiers stand at ground height; end points stay clear of patrol
-routes, since anything that walks into one ends the level.
+soldiers count kills. The arena's survival (level 9) has no soldiers: its waves end it.
+Soldiers stand at ground height; end points stay clear of patrol routes, since anything that
+walks into one ends the level.
 """
 import math
 
@@ -89,12 +90,12 @@ LEVELS = [
         "covers": [(-7, 126, 180, 1), (7, 140, 180, -1)],
     },
     {   # 9: survival in the arena: beasts come over the wall in waves (the wave spawner on the
-        # score object) after a 12 s countdown, with a stake of 500 to spend on a sentry gun; no
+        # score object) after a 25 s countdown, with a stake of 1000 to spend on sentry guns; no
         # soldiers, so the kill target of 1 is never met and only the waves end the level.
         "spawn": (0, -245, 0),
         "soldiers": [],
         "covers": [],
-        "survival": (12.0, 500),
+        "survival": (25.0, 1000),
     },
     {   # 10: the final strike on the fenced base, its gate and helipad held by sentry guns.
         "spawn": (260, 30, 0),
