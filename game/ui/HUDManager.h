@@ -21,6 +21,7 @@ class ManagerScore;
 class PlayerController;
 class RawImage;
 class ScrollList;
+class ScriptExplosives;
 class ScriptWeapon;
 class Text;
 class WeaponsPlayer;
@@ -83,7 +84,7 @@ class HUDManager : public Behaviour {
   Ref<PlayerController> Player;
   Ref<Behaviour> PlayerParkour;
   Ref<WeaponsPlayer> ManagerWeapon;
-  Ref<Behaviour> Explosives;
+  Ref<ScriptExplosives> Explosives;
   Ref<ManagerScore> ScoreManager;
   Ref<Behaviour> SpawnerWithVawes;
   Ref<Behaviour> Car;
@@ -173,7 +174,7 @@ class HUDManager : public Behaviour {
   int ExplosivesKind() const;
   HealthControllerPlayer* PlayerHealth() const;
 
-  LateBoundField carControls_, heliControls_, explType_, grenadeCount_;
+  LateBoundField carControls_, heliControls_;
   Ref<Behaviour> heliController_;
   // The explosive kind and count the lists were last built for.
   int listedKind_ = -1;
