@@ -222,7 +222,9 @@ void WaveDisplay::Update() {
       text && (waves->waveNr != shownWave_ || waves->WaveCount() != shownWaves_)) {
     shownWave_ = waves->waveNr;
     shownWaves_ = waves->WaveCount();
-    text->text = "WAVE " + std::to_string(shownWave_) + " / " + std::to_string(shownWaves_);
+    text->text = shownWave_ == 0
+                     ? "SURVIVE " + std::to_string(shownWaves_) + " WAVES"
+                     : "WAVE " + std::to_string(shownWave_) + " / " + std::to_string(shownWaves_);
   }
   // The countdown reads the seconds until the wave's beasts start coming.
   int seconds =
