@@ -10,6 +10,7 @@
 #include "game/core/GameCore.h"
 #include "game/enemies/GameEnemies.h"
 #include "game/explosives/GameExplosives.h"
+#include "game/explosives/SentryGun.h"
 #include "game/flow/GameFlow.h"
 #include "game/player/GamePlayer.h"
 #include "game/soldiers/GameSoldiers.h"
@@ -31,5 +32,6 @@ void RegisterAllClasses() {
   RegisterGameWeaponsClasses();
   RegisterGameExplosivesClasses();
   RegisterGameEnemiesClasses();
+  RegisterSentryGunClasses();
   RegisterGameSoldiersClasses();
 }

@@ -7,10 +7,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameCore.h"
+#include "game/enemies/BeastAI.h"
 #include "game/enemies/BeastDamage.h"
 #include "game/enemies/EnemyDamage.h"
 #include "game/enemies/Locomotion.h"
 #include "game/enemies/RagdollEnemy.h"
+#include "game/enemies/WaveSpawner.h"
 #include "game/enemies/ZombieAI.h"
 #include "game/ui/HUDManager.h"
 
@@ -31,6 +33,11 @@ void RegisterGameEnemiesClasses() {
   RegisterClass<BodyPartsDamageNew>("BodyPartsDamageNew");
   RegisterClass<RagdollSpawnerNew>("RagdollSpawnerNew");
   RegisterClass<BeastDamageNew>("BeastDamageNew");
+  RegisterClass<AStarBeastAINew>("AStarBeastAINew");
+  RegisterClass<BeastSpit>("BeastSpit");
+  RegisterClass<SpawnerWithVawesNew>("SpawnerWithVawesNew");
+  RegisterClass<SurvivalStart>("SurvivalStart");
+  RegisterClass<WaveDisplay>("WaveDisplay");
   RegisterClass<AstarZombieNew>("AstarZombieNew");
   RegisterClass<AstarAI>("AstarAI");
   RegisterClass<ControllerMover>("ControllerMover");

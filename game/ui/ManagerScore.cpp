@@ -72,6 +72,7 @@ void ManagerScore::Reflect(ClassBuilder<ManagerScore>& c) {
       .Field<&ManagerScore::updatingScore>("updatingScore")
       .Field<&ManagerScore::finalScore>("finalScore")
       .Field<&ManagerScore::killedEnemies>("killedEnemies")
+      .Field<&ManagerScore::roundNR>("roundNR")
       .Field<&ManagerScore::waitTime>("waitTime")
       .Field<&ManagerScore::time>("time")
       .Field<&ManagerScore::alphaHit>("alphaHit")

@@ -17,6 +17,7 @@ class ManagerScore : public Behaviour {
   bool updatingScore = false;
   float finalScore = 0.0f;
   int killedEnemies = 0;
+  int roundNR = 0;  // the survival wave under way
   float waitTime = 0.0f;
   float time = 0.0f;
   float alphaHit = 0.0f;

@@ -199,10 +199,12 @@ def build(vehicle_models, spots):
     children.append(obj("DroneNests", static=True, children=nests))
 
     # --- beast spawn points round the arena ---
+    # A beast is created with its origin at the point: the centre of its mover, a little over
+    # half its height above the ground.
     spawns = []
     for i in range(8):
         a = math.radians(i * 45 + 22.5)
-        position = (math.sin(a) * 62, 0.0, -260 + math.cos(a) * 62)
+        position = (math.sin(a) * 62, 0.7, -260 + math.cos(a) * 62)
         spawns.append(obj("BeastSpawn%d" % i, position=position,
                           rotation=(0, math.degrees(a) + 180, 0)))
         note("Beast spawns", "BeastSpawn%d" % i, position, "outside the arena wall, facing in")

@@ -7,8 +7,9 @@ Two templates the game map instances:
   of the levels that have them, and the end points a level's own design needs.
 
 The soldier count of a group is the level's kill target (the map's level table): only
-soldiers count kills. Soldiers stand at ground height; end points stay clear of patrol
-routes, since anything that walks into one ends the level.
+soldiers count kills. The arena's survival (level 9) has no soldiers: its waves end it.
+Soldiers stand at ground height; end points stay clear of patrol routes, since anything that
+walks into one ends the level.
 """
 import math
 
@@ -88,16 +89,17 @@ LEVELS = [
                      ("route", [(-8, 152), (-8, 166), (8, 166)]), (36, 108, 200)],
         "covers": [(-7, 126, 180, 1), (7, 140, 180, -1)],
     },
-    {   # 9: out of the arena and down the docks road, fighting raiders to the drop zone.
+    {   # 9: survival in the arena: beasts come over the wall in waves (the wave spawner on the
+        # score object) after a 25 s countdown, with a stake of 1000 to spend on sentry guns; no
+        # soldiers, so the kill target of 1 is never met and only the waves end the level.
         "spawn": (0, -245, 0),
-        "soldiers": [(30, -190, 250), (48, -196, 270), ("route", [(60, -198), (86, -210)]),
-                     (96, -224, 220), (108, -240, 230), (120, -255, 220)],
-        "covers": [(44, -192, 250, 1), (100, -230, 220, -1)],
-        "zombies": [(14, -252), (-14, -252), (14, -272), (-14, -272), (24, -262), (-24, -262)],
-        "end": ("DropZone", (140, -276)),
+        "soldiers": [],
+        "covers": [],
+        "survival": (25.0, 1000),
     },
-    {   # 10: the final strike on the fenced base.
+    {   # 10: the final strike on the fenced base, its gate and helipad held by sentry guns.
         "spawn": (260, 30, 0),
+        "sentries": [(260, 124, 180), (283, 151, 200)],
         "soldiers": [(254, 112, 180), (266, 112, 180), ("route", [(240, 124), (280, 124)]),
                      (232, 140, 180), (244, 160, 200), (225, 196, 180), (255, 196, 180),
                      (285, 196, 180), ("route", [(300, 130), (300, 200)]), (212, 178, 120)],
@@ -185,6 +187,13 @@ def _group(grid, index, level):
         children.append(obj("Zombie%d" % n, template="Zombie",
                             position=(x, _ground(grid, x, z) + 0.925, z),
                             rotation=(0, (n * 137) % 360, 0)))
+    for n, (x, z, yaw) in enumerate(level.get("sentries", []), 1):
+        children.append(obj("Sentry%d" % n, template="EnemySentryGun",
+                            position=(x, _ground(grid, x, z) + 0.1, z), rotation=(0, yaw, 0)))
+    if "survival" in level:
+        countdown, stake = level["survival"]
+        children.append(obj("Survival", behaviours=[
+            {"class": "SurvivalStart", "firstCountdown": countdown, "startingScore": stake}]))
     if "end" in level:
         name, (x, z) = level["end"]
         children.append(obj(name, template="WorldEndPoint",

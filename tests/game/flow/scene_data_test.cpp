@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
+#include "game/enemies/WaveSpawner.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainmenuManager.h"
 #include "game/soldiers/SoldierHealth.h"
@@ -161,13 +162,17 @@ TEST_F(SceneDataTest, TheMapHoldsElevenPlayableLevels) {
     int soldiers = 0;
     for (const Transform* child : level.EnemyObj->transform.Children())
       soldiers += child->Owner().GetBehaviour<SoldierHealth>() != nullptr;
-    // Only soldiers count kills: a group sized to its target leaves no kill over or short.
-    EXPECT_EQ(soldiers, level.EnemyKills) << "level " << i;
+    // Only soldiers count kills: a group sized to its target leaves no kill over or short. The
+    // arena's survival (level 9) has none: its target stays unmet and its waves end it.
+    std::vector<SurvivalStart*> survival;
+    level.EnemyObj->GetBehavioursInChildren(survival, /*includeInactive=*/true);
+    EXPECT_EQ(survival.size(), i == 9 ? 1u : 0u) << "level " << i;
+    EXPECT_EQ(soldiers, i == 9 ? 0 : level.EnemyKills) << "level " << i;
     EXPECT_GT(level.EnemyKills, 0) << "level " << i;
-    // Levels 2 and 9 complete nothing at their kill target: their groups bring an end point.
+    // Level 2 completes nothing at its kill target: its group brings an end point.
     std::vector<TargetCeShi*> endPoints;
     level.EnemyObj->GetBehavioursInChildren(endPoints, /*includeInactive=*/true);
-    EXPECT_EQ(!endPoints.empty(), i == 2 || i == 9) << "level " << i;
+    EXPECT_EQ(!endPoints.empty(), i == 2) << "level " << i;
     if (level.FlyAnimation) {
       SceneObject* path = world.Find(manager->movPath);
       ASSERT_NE(path, nullptr) << manager->movPath;
