@@ -12,6 +12,7 @@
 #include "game/flow/GameFlow.h"
 #include "game/player/GamePlayer.h"
 #include "game/soldiers/GameSoldiers.h"
+#include "game/thirdperson/GameThirdPerson.h"
 #include "game/ui/HUDManager.h"
 #include "game/weapons/GameWeapons.h"
 
@@ -30,4 +31,5 @@ void RegisterAllClasses() {
   RegisterGameWeaponsClasses();
   RegisterGameEnemiesClasses();
   RegisterGameSoldiersClasses();
+  RegisterGameThirdPersonClasses();
 }

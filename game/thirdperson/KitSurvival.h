@@ -1,0 +1,44 @@
+#pragma once
+// What the kit adds to its character for fighting and staying alive: the axe swung at zombies
+// with the left mouse button, and water that quenches thirst.
+#include <string>
+
+#include "engine/core/Reflection.h"
+
+class CharacterControl;
+
+// On the character: with the axe in hand, a click swings it; the swing's clip calls AxeStrike
+// at the blow, which hurts every zombie within reach in front of the character once.
+class KitAxeStrike : public Behaviour {
+ public:
+  float damage = 35.0f;
+  float reach = 1.3f;          // metres ahead of the chest
+  float radius = 0.8f;         // of the blow's sphere
+  float swingInterval = 0.9f;  // seconds between swings
+  std::string swingSound;
+  int strikes = 0;  // read: blows that hurt a zombie
+
+  void Start() override;
+  void Update() override;
+  void AxeStrike();
+  static void Reflect(ClassBuilder<KitAxeStrike>& c);
+
+ private:
+  CharacterControl* character_ = nullptr;
+  float nextSwing_ = 0.0f;
+};
+
+// A pool: E while standing in its trigger drinks, and thirst is gone.
+class DrinkingWater : public Behaviour {
+ public:
+  std::string drinkSound;
+  int drinks = 0;  // read
+
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  static void Reflect(ClassBuilder<DrinkingWater>& c);
+
+ private:
+  Ref<CharacterControl> drinker_;
+};
