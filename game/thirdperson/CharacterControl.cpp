@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "game/core/Vocabulary.h"
+#include "game/thirdperson/KitCommon.h"
 #include "game/thirdperson/KitProps.h"
 #include "game/thirdperson/KitVehicles.h"
 #include "game/thirdperson/KitZombie.h"
@@ -78,22 +79,6 @@ void Attach(SceneObject* item, SceneObject* place) {
   if (!item || !place) return;
   item->transform.SetPositionAndRotation(place->transform.Position(), place->transform.Rotation());
   item->transform.SetParent(&place->transform, true);
-}
-
-// A sound on a new object at `where` (its child), removed once the clip has played.
-void PlayAttached(const std::string& clip, SceneObject& where, float volume) {
-  if (clip.empty()) return;
-  World& world = World::Current();
-  SceneObject& audio = world.CreateObject("Audio", &where.transform);
-  audio.transform.SetLocalPosition(Vec3(0.0f));
-  auto* source = audio.AddBehaviour<AudioSource>();
-  source->playOnAwake = false;
-  source->spatialBlend = 1.0f;
-  source->volume = volume;
-  source->SetClip(clip);
-  source->Play();
-  const AudioClip* resolved = source->Clip();
-  world.Destroy(audio, resolved ? resolved->Length() : 0.0f);
 }
 
 // The object a collider belongs to, for the kit's props whose behaviour sits above the collider.
@@ -569,7 +554,7 @@ void CharacterControl::Shoot() {
     tracer->SetPosition(0, muzzle->transform.Position());
     tracer->SetPosition(1, end);
   }
-  PlayAttached(shotGunShot, *muzzle, 0.5f);
+  PlayOnNewObject(shotGunShot, muzzle, muzzle->transform.Position(), 0.5f);
 }
 
 void CharacterControl::Die() {
@@ -681,7 +666,8 @@ void CharacterControl::finishFuelling() {
 }
 
 void CharacterControl::PouringGasSound() {
-  if (SceneObject* can = curJerrycan.Get()) PlayAttached(poringGasSound, *can, 1.0f);
+  if (SceneObject* can = curJerrycan.Get())
+    PlayOnNewObject(poringGasSound, can, can->transform.Position(), 1.0f);
 }
 
 Routine CharacterControl::GetInCar() {

@@ -30,4 +30,5 @@ void RegisterGameThirdPersonClasses() {
   RegisterClass<DrinkingWater>("DrinkingWater");
   RegisterClass<Enemy>("Enemy");
   RegisterClass<EnemySences>("EnemySences");
+  RegisterClass<ZombieTally>("ZombieTally");
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Vocabulary.h"
 #include "game/thirdperson/CharacterControl.h"
+#include "game/thirdperson/KitCommon.h"
 #include "game/thirdperson/KitVehicles.h"
 #include "game/ui/HUDManager.h"
 
@@ -30,11 +31,6 @@ constexpr float kChopReach = 1.5f;
 constexpr float kChopTime = 4.0f;
 constexpr float kPaneHit = 10.0f;
 constexpr float kPaneRemoval = 5.0f;
-
-void FindPlayer(Ref<SceneObject>& player, Ref<CharacterControl>& script) {
-  if (!player) player = World::Current().FindWithTag(Tags::Player);
-  if (!script && player) script = player->GetBehaviour<CharacterControl>();
-}
 
 const std::string* RandomClip(const std::vector<std::string>& clips) {
   return clips.empty() ? nullptr : &clips[size_t(Random::Range(0, int(clips.size())))];
@@ -123,7 +119,7 @@ void treeChop::Reflect(ClassBuilder<treeChop>& c) {
 }
 
 void treeChop::Start() {
-  FindPlayer(objPlayer, CharCtrlScript);
+  FindKitPlayer(objPlayer, CharCtrlScript);
 }
 
 void treeChop::Update() {
@@ -171,17 +167,8 @@ Routine treeChop::ChopTree(Ref<SceneObject> tree) {
 }
 
 void treeChop::ChopSound() {
-  if (const std::string* clip = RandomClip(chopSounds)) {
-    SceneObject& audio = World::Current().CreateObject("Audio");
-    audio.transform.SetPosition(choppingPoint);
-    auto* source = audio.AddBehaviour<AudioSource>();
-    source->playOnAwake = false;
-    source->spatialBlend = 1.0f;
-    source->SetClip(*clip);
-    source->Play();
-    const AudioClip* resolved = source->Clip();
-    World::Current().Destroy(audio, resolved ? resolved->Length() : 0.0f);
-  }
+  if (const std::string* clip = RandomClip(chopSounds))
+    PlayOnNewObject(*clip, nullptr, choppingPoint, 1.0f);
 }
 
 // --- Jerrycan, glassBreaker -------------------------------------------------------------
@@ -260,7 +247,7 @@ void Indicators::Reflect(ClassBuilder<Indicators>& c) {
 }
 
 void Indicators::Start() {
-  FindPlayer(Player, playrScrpt);
+  FindKitPlayer(Player, playrScrpt);
 }
 
 void Indicators::Update() {
@@ -294,7 +281,7 @@ void lookAt::Reflect(ClassBuilder<lookAt>& c) {
 }
 
 void lookAt::Start() {
-  FindPlayer(objPlayer, ptrCharContrlScript);
+  FindKitPlayer(objPlayer, ptrCharContrlScript);
 }
 
 void lookAt::LateUpdate() {

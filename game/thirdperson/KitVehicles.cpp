@@ -14,17 +14,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Vocabulary.h"
 #include "game/thirdperson/CharacterControl.h"
+#include "game/thirdperson/KitCommon.h"
 
 namespace {
 const Name kVertical{"Vertical"}, kHorizontal{"Horizontal"}, kRunKey{"LeftShift"};
 const Name kApplyGrav{"ApplyGrav"};
 constexpr float kSilentFuel = 0.5f;  // at or below it the engine makes no sound
 constexpr float kGliderCruise = 10.0f;
-
-void FindPlayer(Ref<SceneObject>& player, Ref<CharacterControl>& script) {
-  if (!player) player = World::Current().FindWithTag(Tags::Player);
-  if (!script && player) script = player->GetBehaviour<CharacterControl>();
-}
 
 float ClipLength(AudioSource& source) {
   const AudioClip* clip = source.Clip();
@@ -69,7 +65,7 @@ void CarControl::Reflect(ClassBuilder<CarControl>& c) {
 }
 
 void CarControl::Start() {
-  FindPlayer(objPlayer, CharCtrlScript);
+  FindKitPlayer(objPlayer, CharCtrlScript);
   if (!_animator) _animator = Owner().GetBehaviour<Animator>();
   if (!startStopEng) startStopEng = Owner().GetBehaviour<AudioSource>();
   // The engine's running hum has a source of its own, so starting and stopping never cut it.
@@ -242,7 +238,7 @@ void FlightScript::Reflect(ClassBuilder<FlightScript>& c) {
 }
 
 void FlightScript::Start() {
-  FindPlayer(objPlayer, CharCtrlScript);
+  FindKitPlayer(objPlayer, CharCtrlScript);
   body_ = Owner().GetBehaviour<Rigidbody>();
   sound_ = Owner().GetBehaviour<AudioSource>();
 }

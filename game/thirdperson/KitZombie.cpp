@@ -223,6 +223,14 @@ void Enemy::Die() {
   }
   for (const Ref<Rigidbody>& body : rigidBodies)
     if (body) body->isKinematic = false;
+  if (!counted_) {
+    counted_ = true;
+    if (auto* tally = World::Current().FindFirst<ZombieTally>()) ++tally->killed;
+  }
+}
+
+void ZombieTally::Reflect(ClassBuilder<ZombieTally>& c) {
+  c.Field<&ZombieTally::killed>("killed");
 }
 
 void Enemy::ReceiveDamage(float dmg) {

@@ -64,6 +64,14 @@ class Enemy : public Behaviour {
   void TurnTowardsPlayer(float dt);
   void PlayRandom(const std::vector<std::string>& clips);
   Vec3 PlayerPosition() const;
+  bool counted_ = false;  // the tally has heard of this death
+};
+
+// Counts the kit's zombies as they die, for the scene's score line and scripted checks.
+class ZombieTally : public Behaviour {
+ public:
+  int killed = 0;
+  static void Reflect(ClassBuilder<ZombieTally>& c);
 };
 
 class EnemySences : public Behaviour {

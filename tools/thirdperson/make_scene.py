@@ -462,7 +462,7 @@ def scene():
     trees = [(-5, 4), (-8, 7), (-11, 3), (-9, 12), (-13, 9), (-15, 15), (-6, 18), (-17, 5)]
     tree_objects = [{"name": "Tree%d" % i, "template": "KitTree", "position": [x, 0, z], "rotation": [0, i * 47 % 360, 0]}
                     for i, (x, z) in enumerate(trees)]
-    walls = [cover_wall(0, -9, 180), cover_wall(-4, -12, 160)]
+    walls = [cover_wall(-6, -9, 180), cover_wall(-10, -12, 160)]
     zombies = [{"name": "Zombie%d" % i, "template": "KitZombie", "position": [x, 0, z], "rotation": [0, yaw, 0]}
                for i, (x, z, yaw) in enumerate([(0, -24, 0), (3.5, -27, -10), (-3.5, -26, 15)])]
     hill_top = ground_height(31, 31)
@@ -486,8 +486,9 @@ def scene():
             {"class": "BoxCollider", "isTrigger": True, "size": [6.5, 1.0, 6.5]},
             {"class": "DrinkingWater", "drinkSound": "tp_drink"}]),
         {"name": "Car", "template": "KitCar", "position": [5, 0, 11], "rotation": [0, 0, 0],
-         "behaviours": [{"class": "CarControl", "fuel": 1.5}]},
+         "behaviours": [{"class": "CarControl", "fuel": 0.8}]},
         {"name": "Jerrycan", "template": "KitJerrycan", "position": [1.5, 0.23, 6.5]},
+        {"name": "JerrycanRoadside", "template": "KitJerrycan", "position": [1.0, 0.23, 35.0], "rotation": [0, 30, 0]},
         {"name": "horse", "template": "KitHorse", "position": [-4, 0, 25], "rotation": [0, 0, 0]},
         {"name": "Glider", "template": "KitGlider", "position": [31, hill_top, 31], "rotation": [0, 225, 0]},
         obj("Cable", behaviours=[{"class": "LineRenderer", "startWidth": 0.03, "endWidth": 0.03,
@@ -501,7 +502,8 @@ def scene():
         obj("Main Camera", [0, 2.2, -3.6], tag="MainCamera", behaviours=[
             {"class": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 400},
             {"class": "ThirdPersonCamera"}], children=[obj("LookTarget", [0, 0, 12])]),
-    ] + zombies + [{"name": "StatusBars", "template": "KitHud"}]
+    ] + zombies + [{"name": "StatusBars", "template": "KitHud"},
+                   obj("ZombieTally", behaviours=[{"class": "ZombieTally"}])]
     save("scenes", "thirdperson", {"objects": objects})
 
 

@@ -1,0 +1,46 @@
+# The third-person kit, headless, with the player's keys and look only: the car is boarded,
+# driven dry and refuelled from a jerrycan; three zombies are fought off with the shotgun and
+# the axe.
+#   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P thirdperson_kit.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
+scene_index(thirdperson.json scene)
+set(car_input "${SOURCE_DIR}/tests/scenarios/thirdperson_car.input")
+set(car_watches --watch CharacterControl.driving --watch CharacterControl.holdingJerry
+                --watch CarControl.fuel --watch CarControl.engineStarted)
+
+# Seated at the wheel after the boarding animation.
+run_salvo(car_boarded --scene ${scene} --frames 520 --seed 3 --input "${car_input}" ${car_watches})
+expect("errors" "0")
+expect("watched;CharacterControl.driving" "ON")
+expect("watched;CarControl.engineStarted" "ON")
+
+# The tank has run dry on the road; the driver has climbed out.
+run_salvo(car_dry --scene ${scene} --frames 1320 --seed 3 --input "${car_input}" ${car_watches})
+expect("errors" "0")
+expect("watched;CharacterControl.driving" "OFF")
+expect("watched;CarControl.fuel" "0.0")
+
+# Carrying the roadside jerrycan.
+run_salvo(car_can --scene ${scene} --frames 1600 --seed 3 --input "${car_input}" ${car_watches})
+expect("watched;CharacterControl.holdingJerry" "ON")
+
+# Poured in: a full tank, the can put down.
+run_salvo(car_refuelled --scene ${scene} --frames 1900 --seed 3 --input "${car_input}" ${car_watches})
+expect("errors" "0")
+expect("watched;CarControl.fuel" "100.0")
+expect("watched;CharacterControl.holdingJerry" "OFF")
+
+set(fight_input "${SOURCE_DIR}/tests/scenarios/thirdperson_zombies.input")
+set(fight_watches --watch ZombieTally.killed --watch KitAxeStrike.strikes
+                  --watch CharacterControl.alive)
+# Two head shots from the shotgun.
+run_salvo(fight_shotgun --scene ${scene} --frames 580 --seed 3 --input "${fight_input}" ${fight_watches})
+expect("errors" "0")
+expect("watched;ZombieTally.killed" "2")
+expect("watched;KitAxeStrike.strikes" "0")
+# The axe finishes the third.
+run_salvo(fight_axe --scene ${scene} --frames 1300 --seed 3 --input "${fight_input}" ${fight_watches})
+expect("errors" "0")
+expect("watched;ZombieTally.killed" "3")
+expect("watched;CharacterControl.alive" "ON")
+message(STATUS "the car was boarded, driven dry and refuelled; three zombies fell")
