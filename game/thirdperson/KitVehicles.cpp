@@ -254,6 +254,8 @@ void FlightScript::ApplyGrav() {
 
 void FlightScript::FixedUpdate() {
   if (Carrying() && !gliderBroken) {
+    // A parked glider waits on its stand, held still, until someone hangs on it.
+    if (body_ && body_->isKinematic) body_->isKinematic = false;
     if (!applyGravity && !IsInvoking(kApplyGrav)) Invoke(kApplyGrav, 0.5f);
     Steer(Time::DeltaTime());
     if (sound_ && !sound_->IsPlaying()) sound_->Play();

@@ -1,6 +1,6 @@
 # The third-person kit, headless, with the player's keys and look only: the car is boarded,
 # driven dry and refuelled from a jerrycan; three zombies are fought off with the shotgun and
-# the axe.
+# the axe; a tree is chopped, a door kicked open, the horse ridden and the glider flown.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P thirdperson_kit.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(thirdperson.json scene)
@@ -43,4 +43,43 @@ run_salvo(fight_axe --scene ${scene} --frames 1300 --seed 3 --input "${fight_inp
 expect("errors" "0")
 expect("watched;ZombieTally.killed" "3")
 expect("watched;CharacterControl.alive" "ON")
-message(STATUS "the car was boarded, driven dry and refuelled; three zombies fell")
+
+# A tree is chopped with the axe and falls.
+run_salvo(chop --scene ${scene} --frames 600 --seed 3
+          --input "${SOURCE_DIR}/tests/scenarios/thirdperson_chop.input" --watch treeChop.treesChopped)
+expect("errors" "0")
+expect("watched;treeChop.treesChopped" "1")
+
+# The hut door is kicked open forwards.
+run_salvo(door --scene ${scene} --frames 300 --seed 3
+          --input "${SOURCE_DIR}/tests/scenarios/thirdperson_door.input"
+          --watch DoorController.breakDoorForward --watch DoorController.closedDoor)
+expect("errors" "0")
+expect("watched;DoorController.breakDoorForward" "ON")
+expect("watched;DoorController.closedDoor" "OFF")
+
+# Riding the horse, then back on foot.
+set(horse_input "${SOURCE_DIR}/tests/scenarios/thirdperson_horse.input")
+set(horse_watches --watch HorseControl.canControll --watch CharacterControl._ridingHorse
+                  --watch CharacterControl.canRotate)
+run_salvo(horse_riding --scene ${scene} --frames 700 --seed 3 --input "${horse_input}" ${horse_watches})
+expect("watched;HorseControl.canControll" "ON")
+expect("watched;CharacterControl._ridingHorse" "ON")
+run_salvo(horse_down --scene ${scene} --frames 1100 --seed 3 --input "${horse_input}" ${horse_watches})
+expect("errors" "0")
+expect("watched;HorseControl.canControll" "OFF")
+expect("watched;CharacterControl._ridingHorse" "OFF")
+expect("watched;CharacterControl.canRotate" "ON")
+
+# Gliding off the hill; the glider breaks on the hillside and lets the character go.
+set(glider_input "${SOURCE_DIR}/tests/scenarios/thirdperson_glider.input")
+set(glider_watches --watch CharacterControl.gliding --watch FlightScript.gliderBroken
+                   --watch CharacterControl.alive)
+run_salvo(glider_flying --scene ${scene} --frames 780 --seed 3 --input "${glider_input}" ${glider_watches})
+expect("watched;CharacterControl.gliding" "ON")
+run_salvo(glider_down --scene ${scene} --frames 1100 --seed 3 --input "${glider_input}" ${glider_watches})
+expect("errors" "0")
+expect("watched;CharacterControl.gliding" "OFF")
+expect("watched;FlightScript.gliderBroken" "ON")
+expect("watched;CharacterControl.alive" "ON")
+message(STATUS "car, zombies, tree, door, horse and glider all played through")

@@ -316,9 +316,10 @@ def horse_template():
 
 def glider_template():
     t = obj("Glider", tag="glider", behaviours=[
-        {"class": "Rigidbody", "mass": 2, "angularDrag": 3, "drag": 0.2, "centerOfMass": [0, 1.0, 0]},
+        {"class": "Rigidbody", "mass": 2, "angularDrag": 3, "drag": 0.2, "centerOfMass": [0, 1.8, 0],
+         "isKinematic": True},
         {"class": "BoxCollider", "center": [0, 2.2, 0], "size": [5.5, 0.12, 1.6]},
-        {"class": "BoxCollider", "center": [0, 0.9, 0.1], "size": [1.4, 1.8, 0.9]},
+        {"class": "BoxCollider", "center": [0, 0.95, 0.35], "size": [1.0, 0.9, 0.3]},
         {"class": "AudioSource", "clip": "tp_wind_loop", "loop": True, "playOnAwake": False, "spatialBlend": 0.6},
         {"class": "FlightScript", "moveSpeed": 10, "rotSpeed": 6},
     ], children=[
@@ -445,7 +446,7 @@ def hut(x, z):
         {"class": "BoxCollider", "size": [1.2, 1.0, 0.05]},
         {"class": "glassBreaker", "brokenGlass": "template:KitBrokenGlass", "breakSounds": ["glass_break"]}],
         children=[mesh("Glass", "Box", "tp_pane", [0, 0, 0], [1.2, 1.0, 0.04], shadows=False)])
-    door = {"name": "Door", "template": "KitDoor", "position": [x - 2, 0, z + 0.5], "rotation": [0, 90, 0]}
+    door = {"name": "Door", "template": "KitDoor", "position": [x - 2, 0, z], "rotation": [0, 90, 0]}
     return obj("Hut", children=w + [pane, door])
 
 
@@ -465,7 +466,7 @@ def scene():
     walls = [cover_wall(-6, -9, 180), cover_wall(-10, -12, 160)]
     zombies = [{"name": "Zombie%d" % i, "template": "KitZombie", "position": [x, 0, z], "rotation": [0, yaw, 0]}
                for i, (x, z, yaw) in enumerate([(0, -24, 0), (3.5, -27, -10), (-3.5, -26, 15)])]
-    hill_top = ground_height(31, 31)
+    hill_top = ground_height(35, 35)
     objects = [
         obj("Sun", rotation=[50, -40, 0], behaviours=[
             {"class": "Light", "type": "Directional", "intensity": 1.15, "shadows": "Soft"},
@@ -490,7 +491,10 @@ def scene():
         {"name": "Jerrycan", "template": "KitJerrycan", "position": [1.5, 0.23, 6.5]},
         {"name": "JerrycanRoadside", "template": "KitJerrycan", "position": [1.0, 0.23, 35.0], "rotation": [0, 30, 0]},
         {"name": "horse", "template": "KitHorse", "position": [-4, 0, 25], "rotation": [0, 0, 0]},
-        {"name": "Glider", "template": "KitGlider", "position": [31, hill_top, 31], "rotation": [0, 225, 0]},
+        {"name": "Glider", "template": "KitGlider", "position": [35, hill_top + 0.05, 35], "rotation": [0, 225, 0]},
+        obj("GliderStand", [35, hill_top, 35], [0, 225, 0], children=[
+            box("PostL", [-2.3, 1.07, 0], [0.14, 2.14, 0.14], "tp_wood", "Wood"),
+            box("PostR", [2.3, 1.07, 0], [0.14, 2.14, 0.14], "tp_wood", "Wood")]),
         obj("Cable", behaviours=[{"class": "LineRenderer", "startWidth": 0.03, "endWidth": 0.03,
                                   "startColor": "#202020", "endColor": "#202020"},
                                  {"class": "CableRenderer", "cable": "Cable", "cableStart": "Hut/Roof",
@@ -498,7 +502,8 @@ def scene():
         obj("Pole", [6, 3.6, -6], behaviours=[{"class": "MeshRenderer", "mesh": "Cylinder", "material": "tp_wood"}],
             scale=[0.12, 1.8, 0.12]),
         {"name": "Player", "template": "KitCharacter", "position": [0, 0, 0],
-         "behaviours": [{"class": "CharacterControl", "lookAtPos": "Main Camera/LookTarget"}]},
+         "behaviours": [{"class": "CharacterControl", "lookAtPos": "Main Camera/LookTarget"},
+                        {"class": "treeChop", "TreeInstances": ["Trees/Tree%d" % i for i in range(len(trees))]}]},
         obj("Main Camera", [0, 2.2, -3.6], tag="MainCamera", behaviours=[
             {"class": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 400},
             {"class": "ThirdPersonCamera"}], children=[obj("LookTarget", [0, 0, 12])]),
