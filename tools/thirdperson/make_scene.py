@@ -306,7 +306,7 @@ def horse_template():
         mesh("Tail", "Box", "tp_horse_mane", [0, 0.05, -0.95], [0.08, 0.6, 0.08], rotation=[25, 0, 0]),
         leg("LegFL", -0.2, 0.65), leg("LegFR", 0.2, 0.65), leg("LegBL", -0.2, -0.65), leg("LegBR", 0.2, -0.65)])
     t = obj("horse", behaviours=[
-        {"class": "CharacterController", "height": 1.7, "radius": 0.55, "center": [0, 1.0, 0], "slopeLimit": 45,
+        {"class": "CharacterController", "height": 1.7, "radius": 0.55, "center": [0, 0.9, 0], "slopeLimit": 45,
          "stepOffset": 0.4, "skinWidth": 0.05},
         {"class": "Animator", "controller": "tp_horse_controller", "applyRootMotion": False},
         {"class": "HorseControl", "backBone": "Torso", "horseSaddle": "Torso/Saddle"},
@@ -408,7 +408,7 @@ def status_bars():
         {"class": "Canvas", "sortingOrder": 0},
         {"class": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
          "matchWidthOrHeight": 0.5},
-        {"class": "Indicators", "healthBar": "HealthBar", "hydraBar": "ThirstBar", "fuelBar": "FuelUI/FuelBar",
+        {"class": "Indicators", "healthBar": "HealthBar/Fill", "hydraBar": "ThirstBar/Fill", "fuelBar": "FuelUI/FuelBar/Fill",
          "fuelUI": "FuelUI"}], children=[
         bar("HealthBar", -20, "#4CC35A", "HEALTH"),
         bar("ThirstBar", -52, "#3C9BE0", "THIRST"),
@@ -452,9 +452,9 @@ def hut(x, z):
 
 def cover_wall(x, z, yaw):
     """A low wall to take cover behind and vault over; its trigger is on the side it faces from."""
-    return obj("wall", [x, 0.5, z], [0, yaw, 0], tag="wall", static=True, behaviours=[
-        {"class": "BoxCollider", "size": [3.0, 1.0, 0.4]}],
-        children=[mesh("Stones", "Box", "tp_stone", [0, 0, 0], [3.0, 1.0, 0.4]),
+    return obj("wall", [x, 0.6, z], [0, yaw, 0], tag="wall", static=True, behaviours=[
+        {"class": "BoxCollider", "size": [3.0, 1.2, 0.4]}],
+        children=[mesh("Stones", "Box", "tp_stone", [0, 0, 0], [3.0, 1.2, 0.4]),
                   obj("wall", [0, 0.5, -0.9], layer=2, behaviours=[
             {"class": "BoxCollider", "isTrigger": True, "size": [3.4, 2.0, 1.6]}])])
 
