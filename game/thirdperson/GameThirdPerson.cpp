@@ -28,6 +28,8 @@ void RegisterGameThirdPersonClasses() {
   RegisterClass<CableRenderer>("CableRenderer");
   RegisterClass<KitAxeStrike>("KitAxeStrike");
   RegisterClass<DrinkingWater>("DrinkingWater");
+  RegisterClass<KitModeCard>("KitModeCard");
+  RegisterClass<KitMenuReturn>("KitMenuReturn");
   RegisterClass<Enemy>("Enemy");
   RegisterClass<EnemySences>("EnemySences");
   RegisterClass<ZombieTally>("ZombieTally");

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Colliders.h"
@@ -12,7 +13,7 @@
 #include "game/thirdperson/KitZombie.h"
 
 namespace {
-const Name kUseKey{"E"};
+const Name kUseKey{"E"}, kEscape{"Escape"};
 const int kSwingTrigger = Animator::StringToHash("AxeSwing");
 constexpr float kChestHeight = 1.1f;
 }  // namespace
@@ -80,4 +81,27 @@ void DrinkingWater::Update() {
   ++drinks;
   if (auto* source = character->Owner().GetBehaviour<AudioSource>(); source && !drinkSound.empty())
     source->PlayOneShot(drinkSound);
+}
+
+void KitMenuReturn::Reflect(ClassBuilder<KitMenuReturn>&) {}
+
+void KitMenuReturn::Update() {
+  if (!Input::GetKeyDown(kEscape)) return;
+  Time::SetTimeScale(1.0f);
+  World::Current().LoadScene(0);
+}
+
+void KitModeCard::Reflect(ClassBuilder<KitModeCard>& c) {
+  c.Field<&KitModeCard::scene>("scene").Operation<&KitModeCard::Play>("Play");
+}
+
+void KitModeCard::Play() {
+  World& world = World::Current();
+  int index = world.FindScene(scene);
+  if (index < 0) {
+    Log::Error("KitModeCard: " + scene + " is not in the scene list");
+    return;
+  }
+  Time::SetTimeScale(1.0f);
+  world.LoadScene(index);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the kit adds to its character for fighting and staying alive: the axe swung at zombies
-// with the left mouse button, and water that quenches thirst.
+// What the kit adds for fighting and staying alive (the axe swung at zombies with the left mouse
+// button, water that quenches thirst) and the menu card that starts it.
 #include <string>
 
 #include "engine/core/Reflection.h"
@@ -41,4 +41,19 @@ class DrinkingWater : public Behaviour {
 
  private:
   Ref<CharacterControl> drinker_;
+};
+
+// Escape in the kit goes back to the main menu (scene 0).
+class KitMenuReturn : public Behaviour {
+ public:
+  void Update() override;
+  static void Reflect(ClassBuilder<KitMenuReturn>& c);
+};
+
+// The main menu's card for the kit: Play loads the kit's scene, wherever the scene list puts it.
+class KitModeCard : public Behaviour {
+ public:
+  std::string scene = "scenes/thirdperson.json";
+  void Play();
+  static void Reflect(ClassBuilder<KitModeCard>& c);
 };

@@ -4,6 +4,15 @@
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P thirdperson_kit.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(thirdperson.json scene)
+# The kit is a mode of the main menu: its card loads the kit's world, Escape goes back.
+run_salvo(menu_card --frames 30 --input "${SOURCE_DIR}/tests/scenarios/thirdperson_menu.input"
+          --watch CharacterControl.alive)
+expect("errors" "0")
+expect("scene" "${scene}")
+expect("watched;CharacterControl.alive" "ON")
+run_salvo(menu_back --frames 60 --input "${SOURCE_DIR}/tests/scenarios/thirdperson_menu.input")
+expect("scene" "0")
+
 set(car_input "${SOURCE_DIR}/tests/scenarios/thirdperson_car.input")
 set(car_watches --watch CharacterControl.driving --watch CharacterControl.holdingJerry
                 --watch CarControl.fuel --watch CarControl.engineStarted)

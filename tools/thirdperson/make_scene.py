@@ -409,7 +409,8 @@ def status_bars():
         {"class": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
          "matchWidthOrHeight": 0.5},
         {"class": "Indicators", "healthBar": "HealthBar/Fill", "hydraBar": "ThirstBar/Fill", "fuelBar": "FuelUI/FuelBar/Fill",
-         "fuelUI": "FuelUI"}], children=[
+         "fuelUI": "FuelUI"},
+        {"class": "KitMenuReturn"}], children=[
         bar("HealthBar", -20, "#4CC35A", "HEALTH"),
         bar("ThirstBar", -52, "#3C9BE0", "THIRST"),
         obj("FuelUI", active=False, behaviours=[
@@ -421,7 +422,7 @@ def status_bars():
              "raycastTarget": False, "shadow": True}]),
         obj("Keys", [-20, 20, 0], behaviours=[
             {"class": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "sizeDelta": [520, 60]},
-            {"class": "Text", "text": "WASD move · Shift run · Ctrl crouch · Space jump/vault · E use · F leave horse · H leave cover\n1 axe · 2 shotgun · right mouse aim · left mouse fire or swing the axe",
+            {"class": "Text", "text": "WASD move · Shift run · Ctrl crouch · Space jump/vault · E use · F leave horse · H leave cover\n1 axe · 2 shotgun · right mouse aim · left mouse fire or swing · Esc menu",
              "fontSize": 12, "alignment": "LowerRight", "color": "#F0F2F5", "raycastTarget": False, "shadow": True}])])
     save("templates", "KitHud", t)
 
