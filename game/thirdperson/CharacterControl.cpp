@@ -180,7 +180,37 @@ void CharacterControl::Reflect(ClassBuilder<CharacterControl>& c) {
       .Operation<&CharacterControl::finishFuelling>("finishFuelling")
       .Operation<&CharacterControl::PouringGasSound>("PouringGasSound")
       .Operation<&CharacterControl::GetOutCar>("GetOutCar")
-      .Operation<&CharacterControl::GetOfGlider>("GetOfGlider");
+      .Operation<&CharacterControl::GetOfGlider>("GetOfGlider")
+      .LoadCheck<&CharacterControl::CheckAnimator>();
+}
+
+std::string CharacterControl::CheckAnimator(const CharacterControl& self, std::string& field) {
+  field = "Animator.controller";
+  const auto* animator = self.Owner().GetBehaviour<Animator>();
+  if (!animator) return "the character needs an Animator on its object";
+  const std::string& assets = self.Owner().GetWorld().AssetsRoot();
+  std::shared_ptr<const AnimatorController> controller;
+  std::string error = "no such controller recipe";
+  if (!animator->controller.empty() && animator->controller.front() == '{')
+    controller = AnimatorController::Parse(animator->controller, self.Owner().name, assets, error);
+  else if (!animator->controller.empty())
+    controller = AnimatorControllers::Load(assets, animator->controller);
+  if (!controller) return "the controller does not load: " + error;
+  static constexpr const char* kParameters[] = {
+      "OnHorse",   "Stop",         "Jump",      "KickDoor",     "JumpOverObstcle", "JumpUpHigh",
+      "StopBack",  "Aiming",       "Run",       "ChoppingTree", "GetInCar",        "GetInLowCar",
+      "Crouch",    "UsingRifle",   "AtThewall", "SlideToCover", "Glider",          "Speed",
+      "Strafe",    "AimHeight",    "Grounded",  "Fueling",      "PickJerry",       "StopAll",
+      "SGSReload", "ReloadWeapon", "Die",       "SwapAxe",      "SwapShotGun"};
+  for (const char* parameter : kParameters)
+    if (controller->FindParameter(Animator::StringToHash(parameter)) < 0)
+      return "the controller has no parameter \"" + std::string(parameter) + "\"";
+  bool slide = false;
+  if (!controller->layers.empty())
+    for (const AnimatorStateDef& state : controller->layers.front().states)
+      slide = slide || state.fullPathHash == SlideToCoverState();
+  if (!slide) return "the controller's base layer has no state \"SprintSlideToCower\"";
+  return {};
 }
 
 int CharacterControl::SlideToCoverState() {

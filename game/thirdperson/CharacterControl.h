@@ -105,6 +105,9 @@ class CharacterControl : public Behaviour {
   Routine UseShotgun();
 
   static void Reflect(ClassBuilder<CharacterControl>& c);
+  // At load: the Animator beside it runs a controller that reads, declares every parameter the
+  // character sets and has the slide-to-cover state.
+  static std::string CheckAnimator(const CharacterControl& self, std::string& field);
 
  private:
   void ReadMovement(float dt);

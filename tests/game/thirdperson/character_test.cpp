@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "KitFixture.h"
 #include "game/thirdperson/KitVehicles.h"
 #include "game/thirdperson/KitZombie.h"
@@ -227,6 +229,58 @@ TEST_F(ShotTest, AnEmptyMagazineAsksForAReloadOnceAndFiresNoMore) {
   EXPECT_FALSE(character.shooting);
   EXPECT_EQ(shotgun.magazine, 0);
   EXPECT_EQ(shotgun.totalAmmo, 5);  // nothing refills the magazine
+}
+
+}  // namespace
+
+namespace {
+
+class KitSceneLoadTest : public KitWorldTest {
+ protected:
+  // Loads a one-object scene: the character with its Animator's controller replaced.
+  std::string LoadWithController(const std::string& controller) {
+    std::string path = testing::TempDir() + "kit_scene_check.json";
+    std::string recipe;
+    for (char c : controller) {
+      if (c == '"')
+        recipe += "\\\"";
+      else if (c != '\n')
+        recipe += c;
+    }
+    std::ofstream(path) << R"({"objects": [{"name": "Player", "template": "KitCharacter",
+        "behaviours": [{"class": "Animator", "controller": ")"
+                        << recipe << R"("}]}]})";
+    return world.LoadSceneFile(path);
+  }
+};
+
+TEST_F(KitSceneLoadTest, ACharacterWhoseControllerLacksWhatItDrivesIsRefused) {
+  struct Case {
+    const char* controller;
+    const char* named;
+  };
+  const Case cases[] = {
+      {R"({"parameters": [{"name": "Speed", "type": "float"}],
+           "layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})",
+       "no parameter \"OnHorse\""},
+      {R"({"parameters": [{"name": "Speed", "type": "float"}],
+           "layers": [{"name": "Base Layer", "states": [{"name": "Idle", "clip": "tp_no_such_clip"}]}]})",
+       "tp_no_such_clip"},
+      {"tp_no_such_controller", "does not load"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    std::string error = LoadWithController(c.controller);
+    EXPECT_NE(error.find("kit_scene_check.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("object \"Player\""), std::string::npos) << error;
+    EXPECT_NE(error.find("class CharacterControl, field \"Animator.controller\""),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_EQ(world.Find("Player"), nullptr);  // nothing of the scene is left
+  }
+  Log::Clear();  // the missing recipes were reported as they were looked for
+  EXPECT_EQ(LoadWithController("tp_character_controller"), "");
 }
 
 }  // namespace
