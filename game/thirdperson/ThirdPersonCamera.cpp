@@ -77,7 +77,10 @@ void ThirdPersonCamera::LateUpdate() {
     wantedShoulder = 0.0f;
   } else {
     pivot = body.Position() + Vec3(0.0f, pivotHeight, 0.0f);
-    if (player->rifleAiming) {
+    if (player->gliding) {
+      wantedDistance = carDistance;  // the wings fill the view from nearer
+      wantedShoulder = 0.0f;
+    } else if (player->rifleAiming) {
       wantedDistance = aimDistance;
       wantedShoulder = aimShoulder;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The kit's camera: orbits the character with the mouse, closes in over the right shoulder
-// while the character aims, pulls back behind the car while it drives, and never ends up
+// while the character aims, pulls back behind the car or the glider, and never ends up
 // inside a wall (a sphere swept from the character's head to where the camera wants to be
 // stops it short).
 #include "engine/core/Reflection.h"

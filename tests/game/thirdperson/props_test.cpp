@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Widgets.h"
 #include "game/thirdperson/KitProps.h"
+#include "game/thirdperson/KitSurvival.h"
 #include "game/thirdperson/KitVehicles.h"
 
 namespace {
@@ -173,6 +174,28 @@ TEST_F(PropsTest, TheStatusBarsFollowHealthThirstAndTheFuelOfTheCarDriven) {
   character.driving = false;
   Frames(1);
   EXPECT_FALSE(fuelPanel.ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropsTest, EAtThePondQuenchesThirstAndOnlyThere) {
+  SceneObject& pond = Block("Water", Vec3(0.0f, 0.5f, 0.0f), Vec3(4.0f, 1.0f, 4.0f));
+  pond.layer = Layers::kIgnoreRaycast;
+  pond.GetBehaviour<BoxCollider>()->isTrigger = true;
+  auto* water = pond.AddBehaviour<DrinkingWater>();
+  CharacterControl& character = Character(Vec3(0.0f));
+  character.hydratation = 40.0f;
+  Frames(2);
+  Tap("E");
+  EXPECT_NEAR(character.hydratation, 100.0f, 0.01f);
+  character.GetTransform().SetPosition(Vec3(10.0f, 0.0f, 0.0f));
+  character.hydratation = 40.0f;
+  Frames(3);
+  Tap("E");
+  EXPECT_LT(character.hydratation, 41.0f);
+  EXPECT_EQ(water->drinks, 1);
 }
 
 }  // namespace
