@@ -76,10 +76,13 @@ Routine DoorController::DoorSound() {
 }
 
 void DoorTrigger::Reflect(ClassBuilder<DoorTrigger>& c) {
-  c.Field<&DoorTrigger::door>("door");
+  c.Field<&DoorTrigger::door>("door").Field<&DoorTrigger::hud>("hud");
 }
 
 void DoorTrigger::Start() {
+  if (!hud)
+    if (SceneObject* manager = World::Current().Find(ObjectNames::HUDManager))
+      hud = manager->GetBehaviour<HUDManager>();
   if (door) return;
   Transform* parent = GetTransform().Parent();
   Transform* doorTransform = parent ? parent->Parent() : nullptr;
@@ -88,8 +91,7 @@ void DoorTrigger::Start() {
 
 void DoorTrigger::OnTriggerStay(Collider& other) {
   bool isPlayer = other.Owner().CompareTag(Tags::Player);
-  if (SceneObject* hud = World::Current().Find(ObjectNames::HUDManager))
-    if (auto* manager = hud->GetBehaviour<HUDManager>()) manager->ShowInfo = isPlayer;
+  if (HUDManager* manager = hud.Get()) manager->ShowInfo = isPlayer;
   DoorController* controller = door.Get();
   if (!isPlayer || !controller || !Input::GetKey(kUseKey)) return;
   Animator* animator = controller->_animator.Get();

@@ -10,6 +10,7 @@ class Animator;
 class AudioSource;
 class CarControl;
 class CharacterControl;
+class HUDManager;
 class LineRenderer;
 
 class DoorController : public Behaviour {
@@ -33,6 +34,7 @@ class DoorController : public Behaviour {
 class DoorTrigger : public Behaviour {
  public:
   Ref<DoorController> door;
+  Ref<HUDManager> hud;  // the object named "HUDManager", if the scene has one
   void Start() override;
   void OnTriggerStay(Collider& other) override;
   static void Reflect(ClassBuilder<DoorTrigger>& c);

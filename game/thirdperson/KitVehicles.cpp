@@ -19,6 +19,10 @@
 namespace {
 const Name kVertical{"Vertical"}, kHorizontal{"Horizontal"}, kRunKey{"LeftShift"};
 const Name kApplyGrav{"ApplyGrav"};
+const int kOpenParam = Animator::StringToHash("Open");
+const int kSpeedParam = Animator::StringToHash("Speed");
+const int kStrafeParam = Animator::StringToHash("Strafe");
+const int kRunningParam = Animator::StringToHash("Running");
 constexpr float kSilentFuel = 0.5f;  // at or below it the engine makes no sound
 constexpr float kGliderCruise = 10.0f;
 
@@ -111,7 +115,7 @@ void CarControl::IdleSound() {
 }
 
 void CarControl::FixedUpdate() {
-  if (Animator* animator = _animator.Get()) animator->SetBool("Open", openDoor);
+  if (Animator* animator = _animator.Get()) animator->SetBool(kOpenParam, openDoor);
 }
 
 Routine CarControl::EngineStart() {
@@ -219,9 +223,9 @@ void HorseControl::Update() {
 void HorseControl::FixedUpdate() {
   Animator* animator = _animator.Get();
   if (!animator) return;
-  animator->SetFloat("Speed", _speed);
-  animator->SetFloat("Strafe", _strafe);
-  animator->SetBool("Running", _run);
+  animator->SetFloat(kSpeedParam, _speed);
+  animator->SetFloat(kStrafeParam, _strafe);
+  animator->SetBool(kRunningParam, _run);
 }
 
 // --- FlightScript -------------------------------------------------------------------------
