@@ -1,6 +1,7 @@
 # The third-person kit, headless, with the player's keys and look only: the car is boarded,
 # driven dry and refuelled from a jerrycan; three zombies are fought off with the shotgun and
-# the axe; a tree is chopped, a door kicked open, the horse ridden and the glider flown.
+# the axe; a tree is chopped, a door kicked open, cover taken by a slide, the horse ridden and the
+# glider flown.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P thirdperson_kit.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(thirdperson.json scene)
@@ -67,6 +68,16 @@ expect("errors" "0")
 expect("watched;DoorController.breakDoorForward" "ON")
 expect("watched;DoorController.closedDoor" "OFF")
 
+# A slide from afar ends in cover behind the low wall; H leaves it.
+set(cover_input "${SOURCE_DIR}/tests/scenarios/thirdperson_cover.input")
+run_salvo(cover_taken --scene ${scene} --frames 330 --seed 3 --input "${cover_input}"
+          --watch CharacterControl.atWall)
+expect("errors" "0")
+expect("watched;CharacterControl.atWall" "ON")
+run_salvo(cover_left --scene ${scene} --frames 420 --seed 3 --input "${cover_input}"
+          --watch CharacterControl.atWall)
+expect("watched;CharacterControl.atWall" "OFF")
+
 # Riding the horse, then back on foot.
 set(horse_input "${SOURCE_DIR}/tests/scenarios/thirdperson_horse.input")
 set(horse_watches --watch HorseControl.canControll --watch CharacterControl._ridingHorse
@@ -91,4 +102,4 @@ expect("errors" "0")
 expect("watched;CharacterControl.gliding" "OFF")
 expect("watched;FlightScript.gliderBroken" "ON")
 expect("watched;CharacterControl.alive" "ON")
-message(STATUS "car, zombies, tree, door, horse and glider all played through")
+message(STATUS "car, zombies, tree, door, cover, horse and glider all played through")

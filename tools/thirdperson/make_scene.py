@@ -480,7 +480,7 @@ def scene():
         obj("Trees", children=tree_objects),
         hut(12, 2),
         obj("Cover", children=walls),
-        box("Ledge", [-3, 1.0, -3], [3.0, 2.0, 1.6], "tp_stone", "jumpUpZone"),
+        box("Ledge", [4, 1.0, -4], [3.0, 2.0, 1.6], "tp_stone", "jumpUpZone"),
         obj("Pond", [-22, 0.02, -6], behaviours=[
             {"class": "MeshRenderer", "mesh": "Cylinder", "material": "tp_water"}], scale=[6, 0.02, 6],
             children=[]),

@@ -105,6 +105,12 @@ TEST_F(CharacterTest, ASlideToCoverNeedsAWallFartherThanFiveMetres) {
     EXPECT_EQ(character._canSlideToCover, c.slides);
     Frames(1);
     EXPECT_FALSE(character._canSlideToCover);
+    Frames(5);
+    AnimatorStateInfo now = AnimatorOf(character).GetCurrentAnimatorStateInfo(0);
+    AnimatorStateInfo next = AnimatorOf(character).GetNextAnimatorStateInfo(0);
+    EXPECT_EQ(now.fullPathHash == CharacterControl::SlideToCoverState() ||
+                  next.fullPathHash == CharacterControl::SlideToCoverState(),
+              c.slides);
     world.Destroy(wall);
     world.Destroy(character.Owner());
     Frames(1);
