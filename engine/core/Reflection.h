@@ -103,6 +103,10 @@ struct ClassInfo {
   std::vector<FieldInfo> fields;          // inherited ones first
   std::vector<OperationInfo> operations;  // own and inherited; an override replaces by name
   std::vector<const ClassInfo*> lineage;  // root first, this class last
+  // Asked once the scene or template holding the behaviour has been read and its references
+  // set: an empty answer passes; otherwise the load stops, naming the object, the class, the
+  // field the check puts in `field` and the answer.
+  std::string (*loadCheck)(const Behaviour& self, std::string& field) = nullptr;
 
   bool IsA(const ClassInfo& other) const {
     size_t depth = other.lineage.size() - 1;
@@ -326,6 +330,14 @@ class ClassBuilder {
     info_.operations.push_back({Name(name), param,
                                 std::is_same_v<typename Signature::Result, Routine>,
                                 &ReflectionDetail::InvokeOperation<Method>});
+    return *this;
+  }
+  // `Check` is `static std::string Check(const T& self, std::string& field)`: see loadCheck.
+  template <auto Check>
+  ClassBuilder& LoadCheck() {
+    info_.loadCheck = [](const Behaviour& self, std::string& field) {
+      return Check(static_cast<const T&>(self), field);
+    };
     return *this;
   }
 

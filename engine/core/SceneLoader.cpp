@@ -239,6 +239,13 @@ class SceneBuilder {
     return object;
   }
 
+  // The classes' own checks, on every behaviour built, once references are set.
+  bool RunLoadChecks() {
+    for (SceneObject* root : ctx_.roots)
+      if (!CheckTree(*root, ctx_.asTemplate ? std::string() : root->name)) return false;
+    return true;
+  }
+
   bool ResolveRefs() {
     for (const PendingRef& ref : ctx_.refs) {
       SceneObject* target = nullptr;
@@ -271,6 +278,22 @@ class SceneBuilder {
         handle = behaviour->GetHandle();
       }
       *static_cast<Handle*>(ref.field) = handle;
+    }
+    return true;
+  }
+
+  bool CheckTree(const SceneObject& object, const std::string& path) {
+    for (const Behaviour* behaviour : object.Behaviours()) {
+      const ClassInfo& type = behaviour->Class();
+      if (!type.loadCheck) continue;
+      std::string field;
+      std::string problem = type.loadCheck(*behaviour, field);
+      if (!problem.empty())
+        return Fail(Where(ctx_, path.empty() ? "." : path, type.name, field), problem), false;
+    }
+    for (const Transform* child : object.transform.Children()) {
+      const std::string& name = child->Owner().name;
+      if (!CheckTree(child->Owner(), path.empty() ? name : path + "/" + name)) return false;
     }
     return true;
   }
@@ -435,7 +458,7 @@ SceneObject* SceneLoader::Stage(World& world, SceneLoadJob& job, std::string& er
   }
   for (const json& spec : document["objects"])
     if (!builder.Build(spec, nullptr, "")) break;
-  if (ctx.error.empty()) builder.ResolveRefs();
+  if (ctx.error.empty() && builder.ResolveRefs()) builder.RunLoadChecks();
   if (!ctx.error.empty()) {
     error = ctx.error;
     Discard(world, ctx.roots);
@@ -465,7 +488,7 @@ SceneObject* SceneLoader::LoadTemplate(World& world, std::string_view name, std:
   BuildContext ctx{world, path, true, std::string(name), {}, {}, {}};
   SceneBuilder builder(ctx);
   SceneObject* root = builder.Build(document, nullptr, "");
-  if (root && ctx.error.empty()) builder.ResolveRefs();
+  if (root && ctx.error.empty() && builder.ResolveRefs()) builder.RunLoadChecks();
   if (!ctx.error.empty()) {
     error = ctx.error;
     Discard(world, ctx.roots);

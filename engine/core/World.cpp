@@ -592,6 +592,12 @@ int World::SceneCount() const {
   return int(sceneFiles_.size());
 }
 
+int World::FindScene(std::string_view file) const {
+  for (size_t i = 0; i < sceneFiles_.size(); ++i)
+    if (sceneFiles_[i] == file) return int(i);
+  return -1;
+}
+
 void World::UnloadScene() {
   std::vector<SceneObject*> doomed;
   for (SceneObject* root : roots_)

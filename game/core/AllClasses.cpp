@@ -14,6 +14,7 @@
 #include "game/flow/GameFlow.h"
 #include "game/player/GamePlayer.h"
 #include "game/soldiers/GameSoldiers.h"
+#include "game/thirdperson/GameThirdPerson.h"
 #include "game/ui/HUDManager.h"
 #include "game/weapons/GameWeapons.h"
 
@@ -34,4 +35,5 @@ void RegisterAllClasses() {
   RegisterGameEnemiesClasses();
   RegisterSentryGunClasses();
   RegisterGameSoldiersClasses();
+  RegisterGameThirdPersonClasses();
 }
