@@ -165,6 +165,8 @@ void World::BehaviourBecameActive(Behaviour& behaviour) {
   if (!behaviour.owner_->activeInHierarchy_) return;
   behaviour.enableCalled_ = true;
   JoinHookLists(behaviour);
+  if (behaviour.class_->hooks & (kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit))
+    for (EngineModule* module : modules_) module->TriggerListenerEnabled(*behaviour.owner_);
   if (!behaviour.started_) pendingStarts_.push_back(&behaviour);
   if (behaviour.class_->hooks & kHookOnEnable) behaviour.OnEnable();
 }

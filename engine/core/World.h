@@ -36,6 +36,8 @@ class EngineModule {
   virtual void Render() {}   // before the GUI hooks
   virtual void Present() {}  // after the GUI hooks
   virtual void ObjectDestroyed(SceneObject& /*object*/) {}
+  // A behaviour with a trigger hook was enabled on this object.
+  virtual void TriggerListenerEnabled(SceneObject& /*object*/) {}
   virtual void SceneUnloaded() {}
 };
 

@@ -178,18 +178,89 @@ ColliderProxy* ResolvePart(const btCollisionObject* object, int part) {
   return body->parts[size_t(part)];
 }
 
-// Broadphase pairs: the groups' masks, then colliders told to ignore each other.
+namespace {
+constexpr uint32_t kTriggerHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit;
+
+// Whether anything would hear a trigger event of this collider: a behaviour with a trigger hook
+// on its object or on its body's object (the two receivers of its events).
+bool HearsTriggers(const ColliderProxy& proxy) {
+  if (WantsHook(proxy.collider->Owner(), kTriggerHooks)) return true;
+  return proxy.body && WantsHook(proxy.body->rigidbody->Owner(), kTriggerHooks);
+}
+
+bool HearsTriggers(const BodyProxy& body) {
+  if (WantsHook(body.rigidbody->Owner(), kTriggerHooks)) return true;
+  for (const ColliderProxy* part : body.parts)
+    if (WantsHook(part->collider->Owner(), kTriggerHooks)) return true;
+  return false;
+}
+
+// Whether Bullet need look at a pair at all: a body with no shape of its own touches nothing.
+bool MayTouch(const btCollisionObject* object) {
+  return object->getUserIndex() != kBodyObject ||
+         !static_cast<const BodyProxy*>(object->getUserPointer())->parts.empty();
+}
+
+bool HearsTriggers(const btCollisionObject* object) {
+  if (object->getUserIndex() == kBodyObject)
+    return HearsTriggers(*static_cast<const BodyProxy*>(object->getUserPointer()));
+  if (object->getUserIndex() == kColliderObject)
+    return HearsTriggers(*static_cast<const ColliderProxy*>(object->getUserPointer()));
+  return true;
+}
+
+bool IsTrigger(const btCollisionObject* object) {
+  return object->getUserIndex() == kColliderObject &&
+         static_cast<const ColliderProxy*>(object->getUserPointer())->role == ProxyRole::Trigger;
+}
+
+// A pair worth Bullet's narrow phase: a trigger pair that no behaviour on either side hears has
+// nothing to report (a live zombie's hit boxes against the ground, each other and the crowd
+// around it). A listener enabled later has its colliders put back into the broadphase, which
+// pairs them anew (TriggerListenerEnabled). Rays and overlap queries don't come this way: they
+// find those triggers all the same.
+bool MayReport(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!MayTouch(a) || !MayTouch(b)) return false;
+  if (!IsTrigger(a) && !IsTrigger(b)) return true;
+  return HearsTriggers(a) || HearsTriggers(b);
+}
+}  // namespace
+
+// Broadphase pairs: the groups' masks, colliders told to ignore each other, then pairs that
+// could never report anything.
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(PhysicsWorld::Impl& impl) : impl(impl) {}
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
       return false;
-    return impl.ignored.empty() ||
-           !impl.IgnoresObjects(static_cast<btCollisionObject*>(a->m_clientObject),
-                                static_cast<btCollisionObject*>(b->m_clientObject));
+    auto* objectA = static_cast<btCollisionObject*>(a->m_clientObject);
+    auto* objectB = static_cast<btCollisionObject*>(b->m_clientObject);
+    if (!impl.ignored.empty() && impl.IgnoresObjects(objectA, objectB)) return false;
+    return MayReport(objectA, objectB);
   }
   PhysicsWorld::Impl& impl;
+};
+
+// Bullet re-boxes every active object at the start of each step. Everything but a dynamic body
+// is placed by the poll, which re-boxes what it moves, so only the bodies that Bullet itself
+// moves are left for the step (a crowd's bones and hit boxes would otherwise be boxed twice).
+class SteppedDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  SteppedDynamicsWorld(const PhysicsWorld::Impl& impl, btDispatcher* dispatcher,
+                       btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                       btCollisionConfiguration* configuration)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
+  void updateAabbs() override {
+    for (const BodyProxy* proxy : impl_.bodies) {
+      btRigidBody* body = proxy->body.get();
+      if (proxy->inWorld && !proxy->kinematic && !proxy->parts.empty() && body->isActive())
+        updateSingleAabb(body);
+    }
+  }
+
+ private:
+  const PhysicsWorld::Impl& impl_;
 };
 
 ColliderProxy::ColliderProxy() = default;
@@ -213,8 +284,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& world) : owner(owner), worl
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                       solver.get(), configuration.get());
+  dynamics = std::make_unique<SteppedDynamicsWorld>(*this, dispatcher.get(), broadphase.get(),
+                                                    solver.get(), configuration.get());
   dynamics->setGravity(ToBt(gravity));
   // Static scenery is re-boxed only when it moves (see PlaceObject), not every step.
   dynamics->setForceUpdateAllAabbs(false);
@@ -290,6 +361,13 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 
 void PhysicsWorld::StepPhysics(float stepLength) {
   impl_->Step(stepLength);
+}
+
+void PhysicsWorld::TriggerListenerEnabled(SceneObject& object) {
+  impl_->scratchColliders.clear();
+  object.GetBehavioursInChildren<Collider>(impl_->scratchColliders);
+  for (Collider* collider : impl_->scratchColliders)
+    if (ColliderProxy* proxy = PhysicsInternals::Proxy(*collider)) impl_->MarkDirty(*proxy);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -871,7 +949,7 @@ void PhysicsWorld::Impl::PlaceBodies() {
     // previous pose); any other move is a jump.
     if (!(targeted && proxy->kinematic)) body.setInterpolationWorldTransform(frame);
     if (!proxy->kinematic) body.activate(true);
-    dynamics->updateSingleAabb(&body);
+    if (!proxy->parts.empty()) dynamics->updateSingleAabb(&body);
     proxy->position = transform.Position();
     proxy->rotation = transform.Rotation();
   }

@@ -39,6 +39,7 @@ class PhysicsWorld : public EngineModule {
   void SetGravity(const Vec3& gravity);
 
   void StepPhysics(float stepLength) override;
+  void TriggerListenerEnabled(SceneObject& object) override;
   // Pushes moved transforms and changed collider fields into the physics world now, for queries
   // made between steps.
   void SyncTransforms();

@@ -153,6 +153,32 @@ TEST_F(ContactTest, TriggersNeedSomethingThatMovesAndSeeTheMover) {
   EXPECT_THAT(zoneLog.Take(), ElementsAre("enter Player"));
 }
 
+// Hit boxes: triggers on a kinematic body, as on a live zombie, lying on the floor and in
+// each other. Nobody listens, so no pair is made; rays still find them; a listener enabled later
+// hears them at once, though nothing has moved.
+TEST_F(ContactTest, TriggersNobodyHearsMakeNoPairsUntilSomeoneListens) {
+  Floor();
+  SceneObject& zombie = world.CreateObject("Zombie");
+  zombie.transform.SetPosition(Vec3(0, 0.4f, 0));
+  zombie.AddBehaviour<Rigidbody>()->isKinematic = true;
+  for (const char* name : {"HipsHit", "SpineHit"}) {
+    SceneObject& part = world.CreateObject(name, &zombie.transform);
+    part.transform.SetLocalPosition(Vec3(0, name[0] == 'S' ? 0.6f : 0.0f, 0));
+    auto* box = part.AddBehaviour<BoxCollider>();
+    box->size = Vec3(1.0f);
+    box->isTrigger = true;
+  }
+  Steps(2);
+  EXPECT_EQ(physics.GetCounts().triggerPairs, 0);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.object->name, "SpineHit");
+
+  ContactLog& log = LogOn(*world.Find("Zombie/HipsHit"));
+  Steps(1);
+  EXPECT_THAT(log.Take(), ElementsAre("enter Floor"));
+}
+
 TEST_F(ContactTest, ABodyLandingOnTheFloorTouchesUntilLifted) {
   ContactLog& floorLog = LogOn(Floor().Owner());
   Rigidbody& crate = Crate("Crate", Vec3(0, 2, 0), Vec3(1));
