@@ -287,6 +287,7 @@ void World::TearDown(SceneObject& object) {
     auto& siblings = object.transform.Parent()->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform));
     object.transform.parent_ = nullptr;
+    object.transform.Invalidate();
   } else {
     auto found = std::find(roots_.begin(), roots_.end(), &object);
     if (found != roots_.end()) roots_.erase(found);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -67,8 +68,11 @@ struct ColliderProxy {
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   const Transform* parent = nullptr;
   const Transform* root = nullptr;
+  uint32_t transformVersion = 0;
   float friction = 0.0f;
   float bounciness = 0.0f;
+  // A behaviour on its object, or on its body's object, has a trigger hook (as of the build).
+  bool hearsTriggers = false;
 };
 
 struct BodyProxy {
@@ -101,6 +105,7 @@ struct BodyProxy {
   Vec3 stepAngularVelocity{0.0f};
   Vec3 stepCenter{0.0f};
   bool stepActive = false;
+  bool hearsTriggers = false;  // its object, or one of its parts' objects, has a trigger hook
 };
 
 // A pair of colliders touching, keyed by their ids; `a` has the lower id. Contact normals point

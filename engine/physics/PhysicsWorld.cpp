@@ -183,16 +183,9 @@ constexpr uint32_t kTriggerHooks = kHookTriggerEnter | kHookTriggerStay | kHookT
 
 // Whether anything would hear a trigger event of this collider: a behaviour with a trigger hook
 // on its object or on its body's object (the two receivers of its events).
-bool HearsTriggers(const ColliderProxy& proxy) {
+bool ComputeHearsTriggers(const ColliderProxy& proxy) {
   if (WantsHook(proxy.collider->Owner(), kTriggerHooks)) return true;
   return proxy.body && WantsHook(proxy.body->rigidbody->Owner(), kTriggerHooks);
-}
-
-bool HearsTriggers(const BodyProxy& body) {
-  if (WantsHook(body.rigidbody->Owner(), kTriggerHooks)) return true;
-  for (const ColliderProxy* part : body.parts)
-    if (WantsHook(part->collider->Owner(), kTriggerHooks)) return true;
-  return false;
 }
 
 // Whether Bullet need look at a pair at all: a body with no shape of its own touches nothing.
@@ -203,9 +196,9 @@ bool MayTouch(const btCollisionObject* object) {
 
 bool HearsTriggers(const btCollisionObject* object) {
   if (object->getUserIndex() == kBodyObject)
-    return HearsTriggers(*static_cast<const BodyProxy*>(object->getUserPointer()));
+    return static_cast<const BodyProxy*>(object->getUserPointer())->hearsTriggers;
   if (object->getUserIndex() == kColliderObject)
-    return HearsTriggers(*static_cast<const ColliderProxy*>(object->getUserPointer()));
+    return static_cast<const ColliderProxy*>(object->getUserPointer())->hearsTriggers;
   return true;
 }
 
@@ -709,8 +702,10 @@ void PhysicsWorld::Impl::Rebuild(ColliderProxy& proxy) {
   proxy.root = RootOf(transform);
   proxy.position = transform.Position();
   proxy.rotation = transform.Rotation();
+  proxy.transformVersion = transform.Version();
   proxy.friction = collider.friction;
   proxy.bounciness = collider.bounciness;
+  proxy.hearsTriggers = ComputeHearsTriggers(proxy);
   if (!proxy.shape) return;  // nothing to collide with (an empty mesh)
   if (role == ProxyRole::Part) {
     BodyProxy& owner = *proxy.body;
@@ -832,6 +827,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy) {
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
   }
+  proxy.hearsTriggers = WantsHook(rigidbody.Owner(), kTriggerHooks);
+  for (const ColliderProxy* part : proxy.parts) proxy.hearsTriggers |= part->hearsTriggers;
   int group = kinematic ? kKinematicGroup : kDynamicGroup;
   dynamics->addRigidBody(&body, group, MaskOf(group));
   proxy.inWorld = true;
@@ -871,6 +868,9 @@ void PhysicsWorld::Impl::PollColliders() {
     if (proxy->dirty) continue;
     Collider& collider = *proxy->collider;
     const Transform& transform = collider.GetTransform();
+    bool moved = transform.Version() != proxy->transformVersion;
+    // Scenery marked static keeps its shape: only a move of its transform is looked for.
+    if (!moved && collider.Owner().isStatic) continue;
     bool triggerChanged =
         !proxy->character && collider.isTrigger != (proxy->role == ProxyRole::Trigger);
     if (triggerChanged || transform.Parent() != proxy->parent || RootOf(transform) != proxy->root ||
@@ -888,8 +888,10 @@ void PhysicsWorld::Impl::PollColliders() {
         MarkDirty(*proxy->body);
       }
     }
+    if (!moved) continue;
     Vec3 position = transform.Position();
     Quat rotation = transform.Rotation();
+    proxy->transformVersion = transform.Version();
     if (position == proxy->position && rotation == proxy->rotation) continue;
     proxy->position = position;
     proxy->rotation = rotation;
@@ -1182,6 +1184,7 @@ void PhysicsWorld::Impl::PlaceMover(ColliderProxy& proxy, const Vec3& center) {
   const Transform& transform = proxy.collider->GetTransform();
   proxy.position = transform.Position();
   proxy.rotation = transform.Rotation();
+  proxy.transformVersion = transform.Version();
   if (!proxy.object) return;
   proxy.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   if (proxy.object->getBroadphaseHandle()) dynamics->updateSingleAabb(proxy.object.get());
