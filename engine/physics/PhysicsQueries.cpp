@@ -369,6 +369,10 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
 bool MoverMeets(const PhysicsWorld::Impl& impl, const ColliderProxy& mover,
                 const btCollisionObject* object) {
   if (object == mover.object.get()) return false;
+  // A body with no shape of its own (a live zombie's bone) has nothing to meet.
+  if (object->getUserIndex() == kBodyObject &&
+      static_cast<const BodyProxy*>(object->getUserPointer())->parts.empty())
+    return false;
   if (object->getUserIndex() == kColliderObject &&
       static_cast<const ColliderProxy*>(object->getUserPointer())->role == ProxyRole::Trigger)
     return false;
