@@ -220,6 +220,9 @@ struct PhysicsWorld::Impl {
   void WakeBody(BodyProxy& body);
   bool BodySleeping(const BodyProxy& body) const;
   void PlaceMover(ColliderProxy& proxy, const Vec3& center);
+  // Fits the broadphase box of a moved object around its shape with room to spare, unless the
+  // shape is still inside the box it has.
+  void ReboxLoosely(btCollisionObject& object);
 
   // --- queries (PhysicsQueries.cpp) ---
   // `ignoreBody` and `ignoreCollider` (either may be null) are left out of the query.

@@ -60,6 +60,11 @@ constexpr float kContactSlop = 0.01f;
 // Bullet's own sleep thresholds put slowly rolling bodies to sleep mid-roll.
 constexpr float kSleepLinearSpeed = 0.15f;
 constexpr float kSleepAngularSpeed = 0.15f;
+// Room that the broadphase box of something moved by the scene (a kinematic body, a trigger, a
+// mover, scenery moved by its transform) leaves around its shape: the box is refitted, and new
+// pairs looked for, only once the shape leaves it, every few steps instead of each one. Pairs
+// and queries still test the exact shape.
+constexpr float kLooseBoxRoom = 0.15f;
 // Game code moving a dynamic body's transform further than this places the body there.
 constexpr float kTeleportDistance = 1e-4f;
 
@@ -905,11 +910,14 @@ void PhysicsWorld::Impl::PollColliders() {
           BodyFrame(body, bodyTransform.Position(), bodyTransform.Rotation()).inverse() *
           ShapePose(*proxy, position, rotation);
       body.compound->updateChildTransform(proxy->childIndex, local, true);
-      if (body.inWorld) dynamics->updateSingleAabb(body.body.get());
+      if (body.inWorld && body.kinematic)
+        ReboxLoosely(*body.body);
+      else if (body.inWorld)
+        dynamics->updateSingleAabb(body.body.get());
     } else if (proxy->object) {
       btTransform pose = ShapePose(*proxy, position, rotation);
       proxy->object->setWorldTransform(pose);
-      dynamics->updateSingleAabb(proxy->object.get());
+      ReboxLoosely(*proxy->object);
     }
   }
 }
@@ -951,7 +959,11 @@ void PhysicsWorld::Impl::PlaceBodies() {
     // previous pose); any other move is a jump.
     if (!(targeted && proxy->kinematic)) body.setInterpolationWorldTransform(frame);
     if (!proxy->kinematic) body.activate(true);
-    if (!proxy->parts.empty()) dynamics->updateSingleAabb(&body);
+    // A body with no shape touches nothing and no query meets it: it needs no box.
+    if (!proxy->parts.empty() && proxy->kinematic)
+      ReboxLoosely(body);
+    else if (!proxy->parts.empty())
+      dynamics->updateSingleAabb(&body);
     proxy->position = transform.Position();
     proxy->rotation = transform.Rotation();
   }
@@ -1180,6 +1192,29 @@ bool PhysicsWorld::Impl::BodySleeping(const BodyProxy& proxy) const {
   return proxy.inWorld && !proxy.kinematic && proxy.body->getActivationState() == ISLAND_SLEEPING;
 }
 
+void PhysicsWorld::Impl::ReboxLoosely(btCollisionObject& object) {
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  if (!handle) return;
+  btVector3 low, high;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  // As Bullet boxes it: with room for contacts to be found before they touch.
+  btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                      gContactBreakingThreshold);
+  low -= threshold;
+  high += threshold;
+  const btVector3& boxLow = handle->m_aabbMin;
+  const btVector3& boxHigh = handle->m_aabbMax;
+  if (low.x() >= boxLow.x() && low.y() >= boxLow.y() && low.z() >= boxLow.z() &&
+      high.x() <= boxHigh.x() && high.y() <= boxHigh.y() && high.z() <= boxHigh.z())
+    return;
+  if ((high - low).length2() >= 1e12f) {
+    dynamics->updateSingleAabb(&object);  // Bullet has its own word for runaway objects
+    return;
+  }
+  btVector3 room(kLooseBoxRoom, kLooseBoxRoom, kLooseBoxRoom);
+  broadphase->setAabb(handle, low - room, high + room, dispatcher.get());
+}
+
 void PhysicsWorld::Impl::PlaceMover(ColliderProxy& proxy, const Vec3& center) {
   const Transform& transform = proxy.collider->GetTransform();
   proxy.position = transform.Position();
@@ -1187,7 +1222,7 @@ void PhysicsWorld::Impl::PlaceMover(ColliderProxy& proxy, const Vec3& center) {
   proxy.transformVersion = transform.Version();
   if (!proxy.object) return;
   proxy.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  if (proxy.object->getBroadphaseHandle()) dynamics->updateSingleAabb(proxy.object.get());
+  ReboxLoosely(*proxy.object);
 }
 
 void PhysicsInternals::SimulateWheel(WheelCollider& wheel, float step) {
