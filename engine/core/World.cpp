@@ -407,6 +407,12 @@ void World::AddModule(EngineModule* module) {
   modules_.push_back(module);
 }
 
+EngineModule& World::AdoptModule(std::unique_ptr<EngineModule> module) {
+  AddModule(module.get());
+  ownedModules_.push_back(std::move(module));
+  return *ownedModules_.back();
+}
+
 void World::RemoveModule(EngineModule* module) {
   modules_.erase(std::remove(modules_.begin(), modules_.end(), module), modules_.end());
 }
