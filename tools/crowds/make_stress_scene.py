@@ -93,7 +93,7 @@ objects += [
          {"class": "PlayerController", "PlayerWep": "PlayerController/MouseControl/CameraKick/"
           "ShakePivot/CameraRun/CameraBob/WeaponCamera/WeaponKick/WeaponHolder/WeaponSway/"
           "WeaponRoll/Weapons/Inventory"},
-         {"class": "HealthControllerPlayer", "hitPoints": 1e9, "maximumHitPoints": 1e9}],
+         {"class": "HealthControllerPlayer", "hitPoints": 1e6, "maximumHitPoints": 1e6}],
      "children": [{"template": "WeaponRig", "parent": "MouseControl/CameraKick/ShakePivot/"
                    "CameraRun/CameraBob/WeaponCamera/WeaponKick/WeaponHolder/WeaponSway/"
                    "WeaponRoll"}]},
