@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/SceneObject.h"
 
 void Transform::Invalidate() {
@@ -15,8 +13,12 @@ void Transform::Invalidate() {
 
 void Transform::Refresh() const {
   if (!stale_) return;
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  // Translation × rotation × scale, composed column by column.
+  Mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = glm::vec4(localPosition_, 1.0f);
   if (parent_) {
     parent_->Refresh();
     world_ = parent_->world_ * local;
