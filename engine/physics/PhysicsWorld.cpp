@@ -289,6 +289,13 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& world) : owner(owner), worl
   dynamics->setForceUpdateAllAabbs(false);
   pairFilter = std::make_unique<PairFilter>(*this);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
+  queryDispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+  auto queryTree = std::make_unique<btDbvtBroadphase>();
+  queryTree->m_deferedcollide = true;  // moving a box there looks for no pairs
+  queryBroadphase = std::move(queryTree);
+  queryWorld = std::make_unique<btCollisionWorld>(queryDispatcher.get(), queryBroadphase.get(),
+                                                  configuration.get());
+  queryWorld->setForceUpdateAllAabbs(false);
   probe = std::make_unique<btCollisionObject>();
   probeSphere = std::make_unique<btSphereShape>(1.0f);
   gCalculateCombinedFrictionCallback = AverageFriction;
@@ -303,7 +310,7 @@ PhysicsWorld::Impl::~Impl() {
   }
   for (ColliderProxy* proxy : colliders) {
     if (proxy->object && proxy->object->getBroadphaseHandle())
-      dynamics->removeCollisionObject(proxy->object.get());
+      WorldOf(*proxy).removeCollisionObject(proxy->object.get());
     PhysicsInternals::Proxy(*proxy->collider) = nullptr;
     delete proxy;
   }
@@ -541,7 +548,8 @@ void PhysicsWorld::Impl::SetIgnored(Collider& a, Collider& b, bool ignore) {
   };
   btCollisionObject* objectA = objectOf(*proxyA);
   btCollisionObject* objectB = objectOf(*proxyB);
-  if (objectA && objectB && objectA->getBroadphaseHandle() && objectB->getBroadphaseHandle())
+  if (objectA && objectB && objectA->getBroadphaseHandle() && objectB->getBroadphaseHandle() &&
+      !proxyA->queryOnly && !proxyB->queryOnly)
     broadphase->getOverlappingPairCache()->removeOverlappingPair(
         objectA->getBroadphaseHandle(), objectB->getBroadphaseHandle(), dispatcher.get());
 }
@@ -591,7 +599,7 @@ void PhysicsWorld::Impl::Detach(ColliderProxy& proxy) {
     if (body.inWorld) dynamics->updateSingleAabb(body.body.get());
   }
   if (proxy.object && proxy.object->getBroadphaseHandle())
-    dynamics->removeCollisionObject(proxy.object.get());
+    WorldOf(proxy).removeCollisionObject(proxy.object.get());
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderProxy& proxy, const ShapeDesc& desc, bool hull) {
@@ -761,7 +769,8 @@ void PhysicsWorld::Impl::Rebuild(ColliderProxy& proxy) {
   object.setWorldTransform(pose);
   object.setInterpolationWorldTransform(pose);
   object.forceActivationState(activation);
-  dynamics->addCollisionObject(&object, group, MaskOf(group));
+  proxy.queryOnly = role == ProxyRole::Trigger && !proxy.hearsTriggers;
+  WorldOf(proxy).addCollisionObject(&object, group, MaskOf(group));
 }
 
 btVector3 PhysicsWorld::Impl::InertiaOf(BodyProxy& body, float mass) const {
@@ -1033,6 +1042,66 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
+namespace {
+// What a collider that hears triggers touches among the query world's triggers.
+struct QueryWorldContacts : btCollisionWorld::ContactResultCallback {
+  QueryWorldContacts(PhysicsWorld::Impl& impl, const btCollisionObject* listener)
+      : impl(impl), listener(listener) {}
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
+                           int index0, const btCollisionObjectWrapper* wrapper1, int,
+                           int index1) override {
+    if (point.getDistance() > 0.0f) return 0.0f;
+    bool listenerFirst = wrapper0->getCollisionObject() == listener;
+    ColliderProxy* own = ResolvePart(listener, listenerFirst ? index0 : index1);
+    ColliderProxy* other =
+        ResolvePart(listenerFirst ? wrapper1->getCollisionObject() : wrapper0->getCollisionObject(),
+                    listenerFirst ? index1 : index0);
+    if (!own || !other || own == other || (own->body && own->body == other->body)) return 0.0f;
+    if (!(Moves(*own) || Moves(*other)) || impl.Ignores(own->collider, other->collider))
+      return 0.0f;
+    bool swap = own->id > other->id;
+    ColliderProxy& a = swap ? *other : *own;
+    ColliderProxy& b = swap ? *own : *other;
+    PairState& pair = impl.nextPairs.emplace_back();
+    pair.key = (uint64_t(a.id) << 32) | b.id;
+    pair.a = a.collider;
+    pair.b = b.collider;
+    pair.idA = a.id;
+    pair.idB = b.id;
+    pair.trigger = true;
+    // The contact's normal points at the second object; ours at `a`.
+    bool aFirst = (listenerFirst && !swap) || (!listenerFirst && swap);
+    ContactPoint& contact = pair.contacts[0];
+    contact.point = ToVec(point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+    contact.normal = ToVec(point.m_normalWorldOnB) * (aFirst ? -1.0f : 1.0f);
+    contact.separation = point.getDistance();
+    contact.thisCollider = a.collider;
+    contact.otherCollider = b.collider;
+    pair.contactCount = 1;
+    return 0.0f;
+  }
+  PhysicsWorld::Impl& impl;
+  const btCollisionObject* listener;
+};
+}  // namespace
+
+void PhysicsWorld::Impl::CollectQueryWorldPairs() {
+  if (queryWorld->getNumCollisionObjects() == 0) return;
+  auto meet = [&](btCollisionObject& listener) {
+    QueryWorldContacts contacts(*this, &listener);
+    const btBroadphaseProxy* handle = listener.getBroadphaseHandle();
+    if (!handle) return;
+    contacts.m_collisionFilterGroup = handle->m_collisionFilterGroup;
+    contacts.m_collisionFilterMask = handle->m_collisionFilterMask;
+    queryWorld->contactTest(&listener, contacts);
+  };
+  for (ColliderProxy* proxy : colliders)
+    if (proxy->hearsTriggers && !proxy->queryOnly && proxy->object && !proxy->dirty)
+      meet(*proxy->object);
+  for (BodyProxy* body : bodies)
+    if (body->hearsTriggers && body->inWorld && !body->parts.empty()) meet(*body->body);
+}
+
 void PhysicsWorld::Impl::CollectPairs() {
   nextPairs.clear();
   int manifolds = dispatcher->getNumManifolds();
@@ -1086,6 +1155,7 @@ void PhysicsWorld::Impl::CollectPairs() {
       }
     }
   }
+  CollectQueryWorldPairs();
   std::sort(nextPairs.begin(), nextPairs.end(),
             [](const PairState& x, const PairState& y) { return x.key < y.key; });
   // One pair of colliders may sit in several manifolds (compound parts): merge them.
@@ -1192,9 +1262,18 @@ bool PhysicsWorld::Impl::BodySleeping(const BodyProxy& proxy) const {
   return proxy.inWorld && !proxy.kinematic && proxy.body->getActivationState() == ISLAND_SLEEPING;
 }
 
+btCollisionWorld& PhysicsWorld::Impl::WorldOf(const ColliderProxy& proxy) const {
+  if (proxy.queryOnly) return *queryWorld;
+  return *dynamics;
+}
+
 void PhysicsWorld::Impl::ReboxLoosely(btCollisionObject& object) {
   btBroadphaseProxy* handle = object.getBroadphaseHandle();
   if (!handle) return;
+  const auto* owner = object.getUserIndex() == kColliderObject
+                          ? static_cast<const ColliderProxy*>(object.getUserPointer())
+                          : nullptr;
+  btCollisionWorld& world = owner ? WorldOf(*owner) : *dynamics;
   btVector3 low, high;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
   // As Bullet boxes it: with room for contacts to be found before they touch.
@@ -1208,11 +1287,11 @@ void PhysicsWorld::Impl::ReboxLoosely(btCollisionObject& object) {
       high.x() <= boxHigh.x() && high.y() <= boxHigh.y() && high.z() <= boxHigh.z())
     return;
   if ((high - low).length2() >= 1e12f) {
-    dynamics->updateSingleAabb(&object);  // Bullet has its own word for runaway objects
+    world.updateSingleAabb(&object);  // Bullet has its own word for runaway objects
     return;
   }
   btVector3 room(kLooseBoxRoom, kLooseBoxRoom, kLooseBoxRoom);
-  broadphase->setAabb(handle, low - room, high + room, dispatcher.get());
+  world.getBroadphase()->setAabb(handle, low - room, high + room, world.getDispatcher());
 }
 
 void PhysicsWorld::Impl::PlaceMover(ColliderProxy& proxy, const Vec3& center) {
