@@ -68,6 +68,14 @@ for i in range(ZOMBIES):
 objects.append(horde)
 objects.append({"name": "Lair", "position": [0, 0, 90]})
 
+# The soldiers' rifles fire blanks: a gun on each soldier's root, which the soldier finds before
+# the rifle's own, shoots from the rifle's muzzle with its tracer and flash and does no harm.
+def blanks(soldier):
+    rifle = f"Army/{soldier}/Hips/Spine/ArmR/ForearmR/Rifle"
+    return {"class": "SoldierGun", "damage": 0, "muzzle": rifle + "/Muzzle",
+            "tracer": rifle + "/Tracer", "flash": rifle + "/Muzzle/Flash"}
+
+
 # The squads: five by five behind each wall, guarding, facing the player.
 army = {"name": "Army", "children": []}
 per_squad = SOLDIERS // SQUADS
@@ -80,11 +88,11 @@ for squad in range(SQUADS):
         back = 2 + 1.8 * row
         x = math.sin(angle) * (38 + back) + math.cos(angle) * along
         z = math.cos(angle) * (38 + back) - math.sin(angle) * along
+        name = f"Soldier{squad + 1}_{i + 1}"
         army["children"].append({
-            "name": f"Soldier{squad + 1}_{i + 1}", "template": "Soldier",
+            "name": name, "template": "Soldier",
             "position": [round(x, 2), 0, round(z, 2)], "rotation": [0, round(yaw, 1), 0],
-            "behaviours": [{"class": "SoldierAI", "grenades": 0},
-                           {"class": "SoldierGun", "damage": 0}]})
+            "behaviours": [{"class": "SoldierAI", "grenades": 0}, blanks(name)]})
 objects.append(army)
 
 objects += [
