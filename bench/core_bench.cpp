@@ -1,5 +1,6 @@
-// What the engine core costs per call: a by-name message against a direct virtual call, and
-// the per-frame hook over many behaviours.
+// What the engine core costs per call: a by-name message against a direct virtual call, sent to
+// an object and sent up from a hit collider to its root as damage travels, and the per-frame
+// hook over many behaviours.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,16 +9,47 @@
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+
+// What the baselines call through. Two classes answer it and the pointer is hidden from the
+// optimiser, so the compiler cannot tell which body runs: each call stays a real virtual call.
+class Damageable {
+ public:
+  virtual ~Damageable() = default;
+  virtual void TakeDamage(float amount) = 0;
+};
 
 namespace {
 
-class Target : public Behaviour {
+class Target : public Behaviour, public Damageable {
  public:
   float health = 100.0f;
-  virtual void TakeDamage(float amount) { health -= amount; }
+  void TakeDamage(float amount) override { health -= amount; }
   void ApplyDamage(float amount) { TakeDamage(amount); }
   static void Reflect(ClassBuilder<Target>& c) { c.Operation<&Target::ApplyDamage>("ApplyDamage"); }
+};
+
+// A head marker: flags the hit and lets the root's health do the rest.
+class HeadMarker : public Behaviour, public Damageable {
+ public:
+  bool headshot = false;
+  void TakeDamage(float) override { headshot = true; }
+  void ApplyDamage(float amount) { TakeDamage(amount); }
+  static void Reflect(ClassBuilder<HeadMarker>& c) {
+    c.Operation<&HeadMarker::ApplyDamage>("ApplyDamage");
+  }
+};
+
+// One real virtual call.
+void CallVirtual(Damageable* receiver) {
+  benchmark::DoNotOptimize(receiver);
+  receiver->TakeDamage(1.0f);
+}
+
+class Bystander : public Behaviour {
+ public:
+  float armour = 0.0f;
 };
 
 class Ticker : public Behaviour {
@@ -28,6 +60,8 @@ class Ticker : public Behaviour {
 
 void Register() {
   RegisterClass<Target>("Target");
+  RegisterClass<HeadMarker>("HeadMarker");
+  RegisterClass<Bystander>("Bystander");
   RegisterClass<Ticker>("Ticker");
   Log::SetEcho(false);
 }
@@ -37,14 +71,10 @@ void DirectVirtualCalls(benchmark::State& state) {
   Register();
   World world;
   SceneObject& object = world.CreateObject("enemy");
-  std::vector<Target*> targets;
+  std::vector<Damageable*> targets;
   for (int i = 0; i < 4; ++i) targets.push_back(object.AddBehaviour<Target>());
-  for (auto _ : state) {
-    for (Target* target : targets) {
-      benchmark::DoNotOptimize(target);
-      target->TakeDamage(1.0f);
-    }
-  }
+  for (auto _ : state)
+    for (Damageable* target : targets) CallVirtual(target);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(DirectVirtualCalls);
@@ -61,15 +91,9 @@ void ByNameMessage(benchmark::State& state) {
 }
 BENCHMARK(ByNameMessage);
 
-class Bystander : public Behaviour {
- public:
-  float armour = 0.0f;
-};
-
 // A typical enemy root: one receiver among four behaviours, against one direct call.
 void ByNameMessageOneReceiver(benchmark::State& state) {
   Register();
-  RegisterClass<Bystander>("Bystander");
   World world;
   SceneObject& object = world.CreateObject("enemy");
   for (int i = 0; i < 3; ++i) object.AddBehaviour<Bystander>();
@@ -83,14 +107,52 @@ BENCHMARK(ByNameMessageOneReceiver);
 void DirectVirtualCall(benchmark::State& state) {
   Register();
   World world;
-  Target* target = world.CreateObject("enemy").AddBehaviour<Target>();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(target);
-    target->TakeDamage(1.0f);
-  }
+  Damageable* target = world.CreateObject("enemy").AddBehaviour<Target>();
+  for (auto _ : state) CallVirtual(target);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(DirectVirtualCall);
+
+// A zombie's head hit: the head marker on the hit collider's object, then the health on the
+// root three levels up (one receiver among four behaviours), as two direct virtual calls...
+struct ZombieRig {
+  explicit ZombieRig(World& world)
+      : root(world.CreateObject("Zombie")),
+        spine(world.CreateObject("Spine", &world.CreateObject("Hips", &root.transform).transform)),
+        head(world.CreateObject("HeadHit", &spine.transform)) {
+    for (int i = 0; i < 3; ++i) root.AddBehaviour<Bystander>();
+    health = root.AddBehaviour<Target>();
+    marker = head.AddBehaviour<HeadMarker>();
+  }
+  SceneObject& root;
+  SceneObject& spine;
+  SceneObject& head;
+  Damageable* health = nullptr;
+  Damageable* marker = nullptr;
+};
+
+void DirectVirtualCallsUpwards(benchmark::State& state) {
+  Register();
+  World world;
+  ZombieRig zombie(world);
+  for (auto _ : state) {
+    CallVirtual(zombie.marker);
+    CallVirtual(zombie.health);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(DirectVirtualCallsUpwards);
+
+// ... and as "ApplyDamage" sent upwards from the hit collider's object.
+void ByNameMessageUpwards(benchmark::State& state) {
+  Register();
+  World world;
+  ZombieRig zombie(world);
+  const Name message("ApplyDamage");
+  for (auto _ : state) SendMessageUpwards(zombie.head, message, 1.0f);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ByNameMessageUpwards);
 
 void PerFrameHook(benchmark::State& state) {
   Register();
@@ -126,6 +188,9 @@ int main(int argc, char** argv) {
   if (ns.count("ByNameMessageOneReceiver") && ns.count("DirectVirtualCall"))
     std::printf("by-name send to 1 receiver of 4 / 1 direct virtual call: %.1fx (goal <= 5x)\n",
                 ns["ByNameMessageOneReceiver"] / ns["DirectVirtualCall"]);
+  if (ns.count("ByNameMessageUpwards") && ns.count("DirectVirtualCallsUpwards"))
+    std::printf("by-name send upwards through 4 objects / 2 direct virtual calls: %.1fx\n",
+                ns["ByNameMessageUpwards"] / ns["DirectVirtualCallsUpwards"]);
   if (ns.count("PerFrameHook/10000"))
     std::printf("per-frame hook: %.2f ns per behaviour (goal <= 10 ns)\n",
                 ns["PerFrameHook/10000"] / 10000.0);

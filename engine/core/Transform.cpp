@@ -2,32 +2,66 @@
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/SceneObject.h"
+
+void Transform::Invalidate() {
+  ++version_;
+  if (stale_) return;  // so is everything below
+  stale_ = true;
+  for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::Refresh() const {
+  if (!stale_) return;
+  // Translation × rotation × scale, composed column by column.
+  Mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = glm::vec4(localPosition_, 1.0f);
+  if (parent_) {
+    parent_->Refresh();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
+}
 
 void Transform::SetLocalPosition(const Vec3& position) {
   localPosition_ = position;
+  Invalidate();
 }
 void Transform::SetLocalRotation(const Quat& rotation) {
   localRotation_ = glm::normalize(rotation);
+  Invalidate();
 }
 void Transform::SetLocalScale(const Vec3& scale) {
   localScale_ = scale;
+  Invalidate();
 }
 Vec3 Transform::LocalEulerAngles() const {
   return Math::EulerAngles(localRotation_);
 }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) {
   localRotation_ = Math::Euler(degrees);
+  Invalidate();
 }
 
 Vec3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  Refresh();
+  return Vec3(world_[3]);
 }
 
 Quat Transform::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 Vec3 Transform::EulerAngles() const {
@@ -35,16 +69,20 @@ Vec3 Transform::EulerAngles() const {
 }
 
 Vec3 Transform::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 void Transform::SetPosition(const Vec3& position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  Invalidate();
 }
 
 void Transform::SetRotation(const Quat& rotation) {
   localRotation_ =
       glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
+  Invalidate();
 }
 
 void Transform::SetEulerAngles(const Vec3& degrees) {
@@ -67,9 +105,8 @@ Vec3 Transform::Up() const {
 }
 
 Mat4 Transform::LocalToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  Refresh();
+  return world_;
 }
 
 Mat4 Transform::WorldToLocal() const {
@@ -77,8 +114,8 @@ Mat4 Transform::WorldToLocal() const {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
-  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+  Refresh();
+  return Vec3(world_ * glm::vec4(local, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
@@ -115,6 +152,7 @@ void Transform::Rotate(const Vec3& eulerDegrees, bool inWorldSpace) {
     SetRotation(turn * Rotation());
   } else {
     localRotation_ = glm::normalize(localRotation_ * turn);
+    Invalidate();
   }
 }
 
@@ -156,6 +194,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     for (int i = 0; i < 3; ++i)
       localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
   }
+  Invalidate();
   owner_.HierarchyChanged();
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 // Where an object is: local position, rotation and scale under an optional parent, with the
 // world-space view of the same. Every object owns exactly one.
+//
+// The world-space values are kept until something above or at the transform changes: a change
+// marks the transform and everything below it stale (stopping at what is stale already), and
+// the next read recomputes them from the parent's. Version() counts those changes, so a reader
+// that remembers it can tell whether the transform moved since it last looked.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +59,10 @@ class Transform {
   void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
   void LookAt(const Vec3& worldPoint, const Vec3& worldUp = Math::kUp);
 
+  // Bumped whenever the world-space values may have changed (this transform's local values, an
+  // ancestor's, or the parent).
+  uint32_t Version() const { return version_; }
+
   Transform* Parent() const { return parent_; }
   Transform& Root();
   // keepWorld: the object stays where it is in the world; otherwise its local values stay.
@@ -67,10 +77,19 @@ class Transform {
 
  private:
   friend class World;
+  // Marks this transform and everything below it stale.
+  void Invalidate();
+  // Recomputes the world-space values from the parent's when stale.
+  void Refresh() const;
   SceneObject& owner_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint32_t version_ = 0;
+  mutable bool stale_ = true;
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
 };

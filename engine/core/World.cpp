@@ -165,6 +165,8 @@ void World::BehaviourBecameActive(Behaviour& behaviour) {
   if (!behaviour.owner_->activeInHierarchy_) return;
   behaviour.enableCalled_ = true;
   JoinHookLists(behaviour);
+  if (behaviour.class_->hooks & (kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit))
+    for (EngineModule* module : modules_) module->TriggerListenerEnabled(*behaviour.owner_);
   if (!behaviour.started_) pendingStarts_.push_back(&behaviour);
   if (behaviour.class_->hooks & kHookOnEnable) behaviour.OnEnable();
 }
@@ -285,6 +287,7 @@ void World::TearDown(SceneObject& object) {
     auto& siblings = object.transform.Parent()->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform));
     object.transform.parent_ = nullptr;
+    object.transform.Invalidate();
   } else {
     auto found = std::find(roots_.begin(), roots_.end(), &object);
     if (found != roots_.end()) roots_.erase(found);
@@ -402,6 +405,12 @@ const SceneObject* World::Template(std::string_view name) {
 
 void World::AddModule(EngineModule* module) {
   modules_.push_back(module);
+}
+
+EngineModule& World::AdoptModule(std::unique_ptr<EngineModule> module) {
+  AddModule(module.get());
+  ownedModules_.push_back(std::move(module));
+  return *ownedModules_.back();
 }
 
 void World::RemoveModule(EngineModule* module) {

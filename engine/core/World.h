@@ -36,6 +36,8 @@ class EngineModule {
   virtual void Render() {}   // before the GUI hooks
   virtual void Present() {}  // after the GUI hooks
   virtual void ObjectDestroyed(SceneObject& /*object*/) {}
+  // A behaviour with a trigger hook was enabled on this object.
+  virtual void TriggerListenerEnabled(SceneObject& /*object*/) {}
   virtual void SceneUnloaded() {}
 };
 
@@ -89,6 +91,12 @@ class World {
   void Frame(float realDeltaTime);
   void AddModule(EngineModule* module);
   void RemoveModule(EngineModule* module);
+  // A module that lives and dies with this world (game code's own per-world state); it joins
+  // the frame like any other.
+  EngineModule& AdoptModule(std::unique_ptr<EngineModule> module);
+  // The first module of class T, or nullptr.
+  template <class T>
+  T* FindModule() const;
   TimeState& Time() { return time_; }
   RoutineScheduler& Routines() { return routines_; }
   void Quit() { quitRequested_ = true; }
@@ -202,6 +210,7 @@ class World {
   bool graveyardDirty_ = false;
   std::vector<QueuedCall> queuedCalls_;
   std::vector<EngineModule*> modules_;
+  std::vector<std::unique_ptr<EngineModule>> ownedModules_;
   std::vector<std::string> sceneFiles_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
@@ -220,6 +229,13 @@ T* World::FindFirst() const {
     if (!object->ActiveInHierarchy() || object->IsDestroyed()) continue;
     if (T* found = object->GetBehaviour<T>()) return found;
   }
+  return nullptr;
+}
+
+template <class T>
+T* World::FindModule() const {
+  for (EngineModule* module : modules_)
+    if (auto* found = dynamic_cast<T*>(module)) return found;
   return nullptr;
 }
 

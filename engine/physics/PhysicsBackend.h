@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,6 +19,7 @@ class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
+class btCollisionWorld;
 class btCompoundShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -67,8 +69,13 @@ struct ColliderProxy {
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   const Transform* parent = nullptr;
   const Transform* root = nullptr;
+  uint32_t transformVersion = 0;
   float friction = 0.0f;
   float bounciness = 0.0f;
+  // A behaviour on its object, or on its body's object, has a trigger hook (as of the build).
+  bool hearsTriggers = false;
+  // A trigger nobody on its side hears: it lives in the query world (see Impl::queryWorld).
+  bool queryOnly = false;
 };
 
 struct BodyProxy {
@@ -101,6 +108,7 @@ struct BodyProxy {
   Vec3 stepAngularVelocity{0.0f};
   Vec3 stepCenter{0.0f};
   bool stepActive = false;
+  bool hearsTriggers = false;  // its object, or one of its parts' objects, has a trigger hook
 };
 
 // A pair of colliders touching, keyed by their ids; `a` has the lower id. Contact normals point
@@ -155,6 +163,13 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
   std::unique_ptr<PairFilter> pairFilter;
+  // Triggers that nothing on their own side hears (a live crowd's hit boxes) are kept out of the
+  // simulation's broadphase: rays, casts and overlaps look in both, the movers' sweeps only in
+  // the simulation's, which stays small, and the colliders that hear triggers look for them
+  // here each step. This broadphase never looks for pairs itself.
+  std::unique_ptr<btCollisionDispatcher> queryDispatcher;
+  std::unique_ptr<btBroadphaseInterface> queryBroadphase;
+  std::unique_ptr<btCollisionWorld> queryWorld;
   // Scratch object and sphere for overlap tests.
   std::unique_ptr<btCollisionObject> probe;
   std::unique_ptr<btSphereShape> probeSphere;
@@ -209,12 +224,19 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   // Pairs touching after the step, and the enter / stay / exit events against the last step's.
   void CollectPairs();
+  // The pairs of the colliders that hear triggers with the query world's triggers.
+  void CollectQueryWorldPairs();
   void DeliverSide(const PairState& pair, PairEventKind kind, bool forA);
   void Step(float stepLength);
   void SleepBody(BodyProxy& body);
   void WakeBody(BodyProxy& body);
   bool BodySleeping(const BodyProxy& body) const;
   void PlaceMover(ColliderProxy& proxy, const Vec3& center);
+  // Fits the broadphase box of a moved object around its shape with room to spare, unless the
+  // shape is still inside the box it has.
+  void ReboxLoosely(btCollisionObject& object);
+  // The collision world a collider's own object is in.
+  btCollisionWorld& WorldOf(const ColliderProxy& proxy) const;
 
   // --- queries (PhysicsQueries.cpp) ---
   // `ignoreBody` and `ignoreCollider` (either may be null) are left out of the query.

@@ -369,6 +369,10 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
 bool MoverMeets(const PhysicsWorld::Impl& impl, const ColliderProxy& mover,
                 const btCollisionObject* object) {
   if (object == mover.object.get()) return false;
+  // A body with no shape of its own (a live zombie's bone) has nothing to meet.
+  if (object->getUserIndex() == kBodyObject &&
+      static_cast<const BodyProxy*>(object->getUserPointer())->parts.empty())
+    return false;
   if (object->getUserIndex() == kColliderObject &&
       static_cast<const ColliderProxy*>(object->getUserPointer())->role == ProxyRole::Trigger)
     return false;
@@ -476,6 +480,7 @@ bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& direction, floa
   NearestSink sink(length);
   RayWalk<NearestSink> walk(filter, ray, sink);
   broadphase->rayTest(ray.origin, ray.End(), walk);
+  if (filter.triggers) queryBroadphase->rayTest(ray.origin, ray.End(), walk);
   if (!sink.hit) return false;
   if (hit) Fill(*hit, *sink.hit, ray.origin + ray.direction * sink.limit, sink.normal, sink.limit);
   return true;
@@ -493,6 +498,7 @@ int PhysicsWorld::Impl::RaycastAll(const Vec3& origin, const Vec3& direction, fl
   AllSink sink(ray, results);
   RayWalk<AllSink> walk(filter, ray, sink);
   broadphase->rayTest(ray.origin, ray.End(), walk);
+  if (filter.triggers) queryBroadphase->rayTest(ray.origin, ray.End(), walk);
   return sink.count;
 }
 
@@ -509,6 +515,7 @@ bool PhysicsWorld::Impl::SphereCast(const Vec3& origin, float radius, const Vec3
   btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * length));
   NearestSweep callback(filter, length);
   dynamics->convexSweepTest(&sphere, from, to, callback, 0.0f);
+  if (filter.triggers) queryWorld->convexSweepTest(&sphere, from, to, callback, 0.0f);
   if (!callback.hit) return false;
   if (hit)
     Fill(*hit, *callback.hit, callback.point, callback.normal,
@@ -527,6 +534,8 @@ int PhysicsWorld::Impl::OverlapSphere(const Vec3& center, float radius, uint32_t
   probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   Overlaps callback(filter, probe.get(), results, stopAtFirst);
   dynamics->contactTest(probe.get(), callback);
+  if (filter.triggers && !(stopAtFirst && callback.found))
+    queryWorld->contactTest(probe.get(), callback);
   probe->setCollisionShape(nullptr);
   return stopAtFirst ? int(callback.found) : callback.count;
 }

@@ -60,6 +60,11 @@ constexpr float kContactSlop = 0.01f;
 // Bullet's own sleep thresholds put slowly rolling bodies to sleep mid-roll.
 constexpr float kSleepLinearSpeed = 0.15f;
 constexpr float kSleepAngularSpeed = 0.15f;
+// Room that the broadphase box of something moved by the scene (a kinematic body, a trigger, a
+// mover, scenery moved by its transform) leaves around its shape: the box is refitted, and new
+// pairs looked for, only once the shape leaves it, every few steps instead of each one. Pairs
+// and queries still test the exact shape.
+constexpr float kLooseBoxRoom = 0.15f;
 // Game code moving a dynamic body's transform further than this places the body there.
 constexpr float kTeleportDistance = 1e-4f;
 
@@ -178,18 +183,82 @@ ColliderProxy* ResolvePart(const btCollisionObject* object, int part) {
   return body->parts[size_t(part)];
 }
 
-// Broadphase pairs: the groups' masks, then colliders told to ignore each other.
+namespace {
+constexpr uint32_t kTriggerHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit;
+
+// Whether anything would hear a trigger event of this collider: a behaviour with a trigger hook
+// on its object or on its body's object (the two receivers of its events).
+bool ComputeHearsTriggers(const ColliderProxy& proxy) {
+  if (WantsHook(proxy.collider->Owner(), kTriggerHooks)) return true;
+  return proxy.body && WantsHook(proxy.body->rigidbody->Owner(), kTriggerHooks);
+}
+
+// Whether Bullet need look at a pair at all: a body with no shape of its own touches nothing.
+bool MayTouch(const btCollisionObject* object) {
+  return object->getUserIndex() != kBodyObject ||
+         !static_cast<const BodyProxy*>(object->getUserPointer())->parts.empty();
+}
+
+bool HearsTriggers(const btCollisionObject* object) {
+  if (object->getUserIndex() == kBodyObject)
+    return static_cast<const BodyProxy*>(object->getUserPointer())->hearsTriggers;
+  if (object->getUserIndex() == kColliderObject)
+    return static_cast<const ColliderProxy*>(object->getUserPointer())->hearsTriggers;
+  return true;
+}
+
+bool IsTrigger(const btCollisionObject* object) {
+  return object->getUserIndex() == kColliderObject &&
+         static_cast<const ColliderProxy*>(object->getUserPointer())->role == ProxyRole::Trigger;
+}
+
+// A pair worth Bullet's narrow phase: a trigger pair that no behaviour on either side hears has
+// nothing to report (a live zombie's hit boxes against the ground, each other and the crowd
+// around it). A listener enabled later has its colliders put back into the broadphase, which
+// pairs them anew (TriggerListenerEnabled). Rays and overlap queries don't come this way: they
+// find those triggers all the same.
+bool MayReport(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!MayTouch(a) || !MayTouch(b)) return false;
+  if (!IsTrigger(a) && !IsTrigger(b)) return true;
+  return HearsTriggers(a) || HearsTriggers(b);
+}
+}  // namespace
+
+// Broadphase pairs: the groups' masks, colliders told to ignore each other, then pairs that
+// could never report anything.
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(PhysicsWorld::Impl& impl) : impl(impl) {}
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
       return false;
-    return impl.ignored.empty() ||
-           !impl.IgnoresObjects(static_cast<btCollisionObject*>(a->m_clientObject),
-                                static_cast<btCollisionObject*>(b->m_clientObject));
+    auto* objectA = static_cast<btCollisionObject*>(a->m_clientObject);
+    auto* objectB = static_cast<btCollisionObject*>(b->m_clientObject);
+    if (!impl.ignored.empty() && impl.IgnoresObjects(objectA, objectB)) return false;
+    return MayReport(objectA, objectB);
   }
   PhysicsWorld::Impl& impl;
+};
+
+// Bullet re-boxes every active object at the start of each step. Everything but a dynamic body
+// is placed by the poll, which re-boxes what it moves, so only the bodies that Bullet itself
+// moves are left for the step (a crowd's bones and hit boxes would otherwise be boxed twice).
+class SteppedDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  SteppedDynamicsWorld(const PhysicsWorld::Impl& impl, btDispatcher* dispatcher,
+                       btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                       btCollisionConfiguration* configuration)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
+  void updateAabbs() override {
+    for (const BodyProxy* proxy : impl_.bodies) {
+      btRigidBody* body = proxy->body.get();
+      if (proxy->inWorld && !proxy->kinematic && !proxy->parts.empty() && body->isActive())
+        updateSingleAabb(body);
+    }
+  }
+
+ private:
+  const PhysicsWorld::Impl& impl_;
 };
 
 ColliderProxy::ColliderProxy() = default;
@@ -213,13 +282,20 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& world) : owner(owner), worl
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                       solver.get(), configuration.get());
+  dynamics = std::make_unique<SteppedDynamicsWorld>(*this, dispatcher.get(), broadphase.get(),
+                                                    solver.get(), configuration.get());
   dynamics->setGravity(ToBt(gravity));
   // Static scenery is re-boxed only when it moves (see PlaceObject), not every step.
   dynamics->setForceUpdateAllAabbs(false);
   pairFilter = std::make_unique<PairFilter>(*this);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
+  queryDispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+  auto queryTree = std::make_unique<btDbvtBroadphase>();
+  queryTree->m_deferedcollide = true;  // moving a box there looks for no pairs
+  queryBroadphase = std::move(queryTree);
+  queryWorld = std::make_unique<btCollisionWorld>(queryDispatcher.get(), queryBroadphase.get(),
+                                                  configuration.get());
+  queryWorld->setForceUpdateAllAabbs(false);
   probe = std::make_unique<btCollisionObject>();
   probeSphere = std::make_unique<btSphereShape>(1.0f);
   gCalculateCombinedFrictionCallback = AverageFriction;
@@ -234,7 +310,7 @@ PhysicsWorld::Impl::~Impl() {
   }
   for (ColliderProxy* proxy : colliders) {
     if (proxy->object && proxy->object->getBroadphaseHandle())
-      dynamics->removeCollisionObject(proxy->object.get());
+      WorldOf(*proxy).removeCollisionObject(proxy->object.get());
     PhysicsInternals::Proxy(*proxy->collider) = nullptr;
     delete proxy;
   }
@@ -290,6 +366,13 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 
 void PhysicsWorld::StepPhysics(float stepLength) {
   impl_->Step(stepLength);
+}
+
+void PhysicsWorld::TriggerListenerEnabled(SceneObject& object) {
+  impl_->scratchColliders.clear();
+  object.GetBehavioursInChildren<Collider>(impl_->scratchColliders);
+  for (Collider* collider : impl_->scratchColliders)
+    if (ColliderProxy* proxy = PhysicsInternals::Proxy(*collider)) impl_->MarkDirty(*proxy);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -469,7 +552,8 @@ void PhysicsWorld::Impl::SetIgnored(Collider& a, Collider& b, bool ignore) {
   };
   btCollisionObject* objectA = objectOf(*proxyA);
   btCollisionObject* objectB = objectOf(*proxyB);
-  if (objectA && objectB && objectA->getBroadphaseHandle() && objectB->getBroadphaseHandle())
+  if (objectA && objectB && objectA->getBroadphaseHandle() && objectB->getBroadphaseHandle() &&
+      !proxyA->queryOnly && !proxyB->queryOnly)
     broadphase->getOverlappingPairCache()->removeOverlappingPair(
         objectA->getBroadphaseHandle(), objectB->getBroadphaseHandle(), dispatcher.get());
 }
@@ -519,7 +603,7 @@ void PhysicsWorld::Impl::Detach(ColliderProxy& proxy) {
     if (body.inWorld) dynamics->updateSingleAabb(body.body.get());
   }
   if (proxy.object && proxy.object->getBroadphaseHandle())
-    dynamics->removeCollisionObject(proxy.object.get());
+    WorldOf(proxy).removeCollisionObject(proxy.object.get());
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderProxy& proxy, const ShapeDesc& desc, bool hull) {
@@ -635,8 +719,10 @@ void PhysicsWorld::Impl::Rebuild(ColliderProxy& proxy) {
   proxy.root = RootOf(transform);
   proxy.position = transform.Position();
   proxy.rotation = transform.Rotation();
+  proxy.transformVersion = transform.Version();
   proxy.friction = collider.friction;
   proxy.bounciness = collider.bounciness;
+  proxy.hearsTriggers = ComputeHearsTriggers(proxy);
   if (!proxy.shape) return;  // nothing to collide with (an empty mesh)
   if (role == ProxyRole::Part) {
     BodyProxy& owner = *proxy.body;
@@ -687,7 +773,8 @@ void PhysicsWorld::Impl::Rebuild(ColliderProxy& proxy) {
   object.setWorldTransform(pose);
   object.setInterpolationWorldTransform(pose);
   object.forceActivationState(activation);
-  dynamics->addCollisionObject(&object, group, MaskOf(group));
+  proxy.queryOnly = role == ProxyRole::Trigger && !proxy.hearsTriggers;
+  WorldOf(proxy).addCollisionObject(&object, group, MaskOf(group));
 }
 
 btVector3 PhysicsWorld::Impl::InertiaOf(BodyProxy& body, float mass) const {
@@ -758,6 +845,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy) {
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
   }
+  proxy.hearsTriggers = WantsHook(rigidbody.Owner(), kTriggerHooks);
+  for (const ColliderProxy* part : proxy.parts) proxy.hearsTriggers |= part->hearsTriggers;
   int group = kinematic ? kKinematicGroup : kDynamicGroup;
   dynamics->addRigidBody(&body, group, MaskOf(group));
   proxy.inWorld = true;
@@ -797,6 +886,9 @@ void PhysicsWorld::Impl::PollColliders() {
     if (proxy->dirty) continue;
     Collider& collider = *proxy->collider;
     const Transform& transform = collider.GetTransform();
+    bool moved = transform.Version() != proxy->transformVersion;
+    // Scenery marked static keeps its shape: only a move of its transform is looked for.
+    if (!moved && collider.Owner().isStatic) continue;
     bool triggerChanged =
         !proxy->character && collider.isTrigger != (proxy->role == ProxyRole::Trigger);
     if (triggerChanged || transform.Parent() != proxy->parent || RootOf(transform) != proxy->root ||
@@ -814,8 +906,10 @@ void PhysicsWorld::Impl::PollColliders() {
         MarkDirty(*proxy->body);
       }
     }
+    if (!moved) continue;
     Vec3 position = transform.Position();
     Quat rotation = transform.Rotation();
+    proxy->transformVersion = transform.Version();
     if (position == proxy->position && rotation == proxy->rotation) continue;
     proxy->position = position;
     proxy->rotation = rotation;
@@ -829,11 +923,14 @@ void PhysicsWorld::Impl::PollColliders() {
           BodyFrame(body, bodyTransform.Position(), bodyTransform.Rotation()).inverse() *
           ShapePose(*proxy, position, rotation);
       body.compound->updateChildTransform(proxy->childIndex, local, true);
-      if (body.inWorld) dynamics->updateSingleAabb(body.body.get());
+      if (body.inWorld && body.kinematic)
+        ReboxLoosely(*body.body);
+      else if (body.inWorld)
+        dynamics->updateSingleAabb(body.body.get());
     } else if (proxy->object) {
       btTransform pose = ShapePose(*proxy, position, rotation);
       proxy->object->setWorldTransform(pose);
-      dynamics->updateSingleAabb(proxy->object.get());
+      ReboxLoosely(*proxy->object);
     }
   }
 }
@@ -875,7 +972,11 @@ void PhysicsWorld::Impl::PlaceBodies() {
     // previous pose); any other move is a jump.
     if (!(targeted && proxy->kinematic)) body.setInterpolationWorldTransform(frame);
     if (!proxy->kinematic) body.activate(true);
-    dynamics->updateSingleAabb(&body);
+    // A body with no shape touches nothing and no query meets it: it needs no box.
+    if (!proxy->parts.empty() && proxy->kinematic)
+      ReboxLoosely(body);
+    else if (!proxy->parts.empty())
+      dynamics->updateSingleAabb(&body);
     proxy->position = transform.Position();
     proxy->rotation = transform.Rotation();
   }
@@ -945,6 +1046,66 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
+namespace {
+// What a collider that hears triggers touches among the query world's triggers.
+struct QueryWorldContacts : btCollisionWorld::ContactResultCallback {
+  QueryWorldContacts(PhysicsWorld::Impl& impl, const btCollisionObject* listener)
+      : impl(impl), listener(listener) {}
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
+                           int index0, const btCollisionObjectWrapper* wrapper1, int,
+                           int index1) override {
+    if (point.getDistance() > 0.0f) return 0.0f;
+    bool listenerFirst = wrapper0->getCollisionObject() == listener;
+    ColliderProxy* own = ResolvePart(listener, listenerFirst ? index0 : index1);
+    ColliderProxy* other =
+        ResolvePart(listenerFirst ? wrapper1->getCollisionObject() : wrapper0->getCollisionObject(),
+                    listenerFirst ? index1 : index0);
+    if (!own || !other || own == other || (own->body && own->body == other->body)) return 0.0f;
+    if (!(Moves(*own) || Moves(*other)) || impl.Ignores(own->collider, other->collider))
+      return 0.0f;
+    bool swap = own->id > other->id;
+    ColliderProxy& a = swap ? *other : *own;
+    ColliderProxy& b = swap ? *own : *other;
+    PairState& pair = impl.nextPairs.emplace_back();
+    pair.key = (uint64_t(a.id) << 32) | b.id;
+    pair.a = a.collider;
+    pair.b = b.collider;
+    pair.idA = a.id;
+    pair.idB = b.id;
+    pair.trigger = true;
+    // The contact's normal points at the second object; ours at `a`.
+    bool aFirst = (listenerFirst && !swap) || (!listenerFirst && swap);
+    ContactPoint& contact = pair.contacts[0];
+    contact.point = ToVec(point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+    contact.normal = ToVec(point.m_normalWorldOnB) * (aFirst ? -1.0f : 1.0f);
+    contact.separation = point.getDistance();
+    contact.thisCollider = a.collider;
+    contact.otherCollider = b.collider;
+    pair.contactCount = 1;
+    return 0.0f;
+  }
+  PhysicsWorld::Impl& impl;
+  const btCollisionObject* listener;
+};
+}  // namespace
+
+void PhysicsWorld::Impl::CollectQueryWorldPairs() {
+  if (queryWorld->getNumCollisionObjects() == 0) return;
+  auto meet = [&](btCollisionObject& listener) {
+    QueryWorldContacts contacts(*this, &listener);
+    const btBroadphaseProxy* handle = listener.getBroadphaseHandle();
+    if (!handle) return;
+    contacts.m_collisionFilterGroup = handle->m_collisionFilterGroup;
+    contacts.m_collisionFilterMask = handle->m_collisionFilterMask;
+    queryWorld->contactTest(&listener, contacts);
+  };
+  for (ColliderProxy* proxy : colliders)
+    if (proxy->hearsTriggers && !proxy->queryOnly && proxy->object && !proxy->dirty)
+      meet(*proxy->object);
+  for (BodyProxy* body : bodies)
+    if (body->hearsTriggers && body->inWorld && !body->parts.empty()) meet(*body->body);
+}
+
 void PhysicsWorld::Impl::CollectPairs() {
   nextPairs.clear();
   int manifolds = dispatcher->getNumManifolds();
@@ -998,6 +1159,7 @@ void PhysicsWorld::Impl::CollectPairs() {
       }
     }
   }
+  CollectQueryWorldPairs();
   std::sort(nextPairs.begin(), nextPairs.end(),
             [](const PairState& x, const PairState& y) { return x.key < y.key; });
   // One pair of colliders may sit in several manifolds (compound parts): merge them.
@@ -1104,13 +1266,46 @@ bool PhysicsWorld::Impl::BodySleeping(const BodyProxy& proxy) const {
   return proxy.inWorld && !proxy.kinematic && proxy.body->getActivationState() == ISLAND_SLEEPING;
 }
 
+btCollisionWorld& PhysicsWorld::Impl::WorldOf(const ColliderProxy& proxy) const {
+  if (proxy.queryOnly) return *queryWorld;
+  return *dynamics;
+}
+
+void PhysicsWorld::Impl::ReboxLoosely(btCollisionObject& object) {
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  if (!handle) return;
+  const auto* owner = object.getUserIndex() == kColliderObject
+                          ? static_cast<const ColliderProxy*>(object.getUserPointer())
+                          : nullptr;
+  btCollisionWorld& world = owner ? WorldOf(*owner) : *dynamics;
+  btVector3 low, high;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  // As Bullet boxes it: with room for contacts to be found before they touch.
+  btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                      gContactBreakingThreshold);
+  low -= threshold;
+  high += threshold;
+  const btVector3& boxLow = handle->m_aabbMin;
+  const btVector3& boxHigh = handle->m_aabbMax;
+  if (low.x() >= boxLow.x() && low.y() >= boxLow.y() && low.z() >= boxLow.z() &&
+      high.x() <= boxHigh.x() && high.y() <= boxHigh.y() && high.z() <= boxHigh.z())
+    return;
+  if ((high - low).length2() >= 1e12f) {
+    world.updateSingleAabb(&object);  // Bullet has its own word for runaway objects
+    return;
+  }
+  btVector3 room(kLooseBoxRoom, kLooseBoxRoom, kLooseBoxRoom);
+  world.getBroadphase()->setAabb(handle, low - room, high + room, world.getDispatcher());
+}
+
 void PhysicsWorld::Impl::PlaceMover(ColliderProxy& proxy, const Vec3& center) {
   const Transform& transform = proxy.collider->GetTransform();
   proxy.position = transform.Position();
   proxy.rotation = transform.Rotation();
+  proxy.transformVersion = transform.Version();
   if (!proxy.object) return;
   proxy.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  if (proxy.object->getBroadphaseHandle()) dynamics->updateSingleAabb(proxy.object.get());
+  ReboxLoosely(*proxy.object);
 }
 
 void PhysicsInternals::SimulateWheel(WheelCollider& wheel, float step) {

@@ -12,8 +12,9 @@
 // transform was moved by game code; runs the wheels; steps Bullet by the engine's step length;
 // writes the dynamic bodies' poses and velocities back; then delivers trigger and contact
 // callbacks, once per pair of colliders per step, to both objects and to each side's body object
-// when that differs. Trigger pairs need one side that moves (a Rigidbody or a mover); contact
-// pairs need one dynamic body.
+// when that differs. Trigger pairs need one side that moves (a Rigidbody or a mover) and a
+// behaviour with a trigger hook on either side (rays and overlaps find triggers regardless);
+// contact pairs need one dynamic body.
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -39,6 +40,7 @@ class PhysicsWorld : public EngineModule {
   void SetGravity(const Vec3& gravity);
 
   void StepPhysics(float stepLength) override;
+  void TriggerListenerEnabled(SceneObject& object) override;
   // Pushes moved transforms and changed collider fields into the physics world now, for queries
   // made between steps.
   void SyncTransforms();

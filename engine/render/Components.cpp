@@ -200,7 +200,16 @@ Bounds MeshRenderer::WorldBounds() const {
     Vec3 p = Owner().transform.Position();
     return {p, p};
   }
-  return mesh_->LocalBounds().Transformed(Owner().transform.LocalToWorld());
+  const Transform& transform = Owner().transform;
+  const Bounds& local = mesh_->LocalBounds();
+  if (boundsMesh_ != mesh_.get() || boundsVersion_ != transform.Version() ||
+      boundsFrom_.min != local.min || boundsFrom_.max != local.max) {
+    worldBounds_ = local.Transformed(transform.LocalToWorld());
+    boundsMesh_ = mesh_.get();
+    boundsVersion_ = transform.Version();
+    boundsFrom_ = local;
+  }
+  return worldBounds_;
 }
 
 int CombineMeshesUnder(SceneObject& root) {

@@ -59,6 +59,11 @@ class MeshRenderer : public Renderer {
   std::shared_ptr<Mesh> mesh_;
   std::vector<std::shared_ptr<Material>> resolved_;
   bool resolved = false;
+  // The world bounds as last computed, and what they were computed from: each render pass asks.
+  mutable Bounds worldBounds_;
+  mutable Bounds boundsFrom_;
+  mutable uint32_t boundsVersion_ = 0;
+  mutable const Mesh* boundsMesh_ = nullptr;
 };
 
 // Part of a mesh-combining pass at run time: merges the meshes of every enabled renderer at or

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
@@ -32,13 +33,28 @@ constexpr float kWhizDistance = 1.5f;        // near misses this close to the he
 constexpr float kMaxLevel = 10.0f;
 constexpr float kPatience = 1.5f;  // out of view this long, an exposed soldier closes in
 
-std::vector<SoldierAI*>& Soldiers() {
-  static std::vector<SoldierAI*> live;
-  return live;
+// The soldier controller's parameters, hashed once.
+const int kSpeedParameter = Animator::StringToHash("Speed");
+const int kAimingParameter = Animator::StringToHash("Aiming");
+const int kHitTrigger = Animator::StringToHash("Hit");
+const int kFireTrigger = Animator::StringToHash("Fire");
+
+// The soldiers and cover points alive in one world: a shot in one world is heard only there.
+class SoldierRoster : public EngineModule {
+ public:
+  static SoldierRoster& Of(World& world) {
+    if (auto* roster = world.FindModule<SoldierRoster>()) return *roster;
+    return static_cast<SoldierRoster&>(world.AdoptModule(std::make_unique<SoldierRoster>()));
+  }
+  std::vector<SoldierAI*> soldiers;
+  std::vector<CoverPoint*> covers;
+};
+
+std::vector<SoldierAI*>& Soldiers(World& world = World::Current()) {
+  return SoldierRoster::Of(world).soldiers;
 }
-std::vector<CoverPoint*>& Covers() {
-  static std::vector<CoverPoint*> live;
-  return live;
+std::vector<CoverPoint*>& Covers(World& world = World::Current()) {
+  return SoldierRoster::Of(world).covers;
 }
 
 bool PartOf(const SceneObject* part, const SceneObject& whole) {
@@ -76,11 +92,11 @@ void CoverPoint::Reflect(ClassBuilder<CoverPoint>& c) {
 }
 
 void CoverPoint::OnEnable() {
-  Covers().push_back(this);
+  Covers(Owner().GetWorld()).push_back(this);
 }
 
 void CoverPoint::OnDisable() {
-  std::erase(Covers(), this);
+  std::erase(Covers(Owner().GetWorld()), this);
 }
 
 Vec3 CoverPoint::PeekPosition() const {
@@ -162,11 +178,11 @@ void SoldierAI::Start() {
 }
 
 void SoldierAI::OnEnable() {
-  Soldiers().push_back(this);
+  Soldiers(Owner().GetWorld()).push_back(this);
 }
 
 void SoldierAI::OnDisable() {
-  std::erase(Soldiers(), this);
+  std::erase(Soldiers(Owner().GetWorld()), this);
   ReleaseCover();
 }
 
@@ -428,7 +444,7 @@ void SoldierAI::EnterCombat(bool alertSquad) {
   }
   if (!alertSquad) return;
   Vec3 here = GetTransform().Position();
-  for (SoldierAI* mate : Soldiers())
+  for (SoldierAI* mate : Soldiers(Owner().GetWorld()))
     if (mate != this && mate->state != SoldierState::Combat &&
         Math::Distance(mate->GetTransform().Position(), here) <= alertRadius)
       mate->Alert();
@@ -459,7 +475,7 @@ void SoldierAI::Alert() {
 void SoldierAI::OnHit() {
   hitPenalty_ += hitSpreadPenalty;
   flinchUntil_ = Now() + flinchTime;
-  if (Animator* animator = animator_.Get()) animator->SetTrigger("Hit");
+  if (Animator* animator = animator_.Get()) animator->SetTrigger(kHitTrigger);
   // The shot gives the shooter away.
   Alert();
   if (coverPhase_ == CoverPhase::Peeking) {
@@ -487,7 +503,7 @@ void SoldierAI::Fire(float dt) {
   if (burstLeft_ <= 0) burstLeft_ = Random::Range(burstMin, burstMax + 1);
   SoldierShot shot = gun->Fire(TargetPoint(), spread);
   if (!shot.fired) return;
-  if (Animator* animator = animator_.Get()) animator->SetTrigger("Fire");
+  if (Animator* animator = animator_.Get()) animator->SetTrigger(kFireTrigger);
   if (--burstLeft_ <= 0) pauseUntil_ = Now() + burstPause * Random::Range(0.7f, 1.3f);
   SceneObject* player = target.Get();
   if (player && !PartOf(shot.struck, *player)) {
@@ -536,7 +552,7 @@ void SoldierAI::ChooseCover() {
   Vec3 here = GetTransform().Position();
   CoverPoint* best = nullptr;
   float bestScore = 1e30f;
-  for (CoverPoint* cover : Covers()) {
+  for (CoverPoint* cover : Covers(Owner().GetWorld())) {
     SoldierAI* holder = cover->occupant.Get();
     if ((holder && holder != this) || !cover->IsActiveAndEnabled()) continue;
     Vec3 spot = cover->GetTransform().Position();
@@ -572,8 +588,8 @@ void SoldierAI::Animate() {
   bool ready = fighting || state == SoldierState::Alert || state == SoldierState::Search;
   if (Animator* animator = animator_.Get()) {
     const NavMeshAgent* agent = agent_.Get();
-    animator->SetFloat("Speed", agent ? glm::length(agent->velocity) : 0.0f);
-    animator->SetBool("Aiming", ready && Now() >= flinchUntil_);
+    animator->SetFloat(kSpeedParameter, agent ? glm::length(agent->velocity) : 0.0f);
+    animator->SetBool(kAimingParameter, ready && Now() >= flinchUntil_);
   }
   if (SoldierAim* aim = aim_.Get()) {
     aim->aimPoint = fighting ? TargetPoint() : EyePosition() + GetTransform().Forward() * 10.0f;

@@ -36,7 +36,7 @@ class CoverPoint : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   Vec3 PeekPosition() const;
-  static const std::vector<CoverPoint*>& All();
+  static const std::vector<CoverPoint*>& All();  // of the current world
   static void Reflect(ClassBuilder<CoverPoint>& c);
 };
 
@@ -107,7 +107,7 @@ class SoldierAI : public Behaviour {
   // Told where the player is (hit, or a squad mate's call): straight into the fight.
   void Alert();
   void OnHit();
-  static const std::vector<SoldierAI*>& All();
+  static const std::vector<SoldierAI*>& All();  // of the current world
   static void Reflect(ClassBuilder<SoldierAI>& c);
 
  private:

@@ -181,6 +181,36 @@ TEST_F(LifecycleTest, ParentChangesKeepWorldPlacementAndActivity) {
   EXPECT_EQ(world.Find("child"), &child);
 }
 
+// World values are kept between reads: each change at or above a transform must reach every
+// read below it, however the reads and changes interleave.
+TEST_F(LifecycleTest, WorldPlacementFollowsEveryChangeAboveIt) {
+  SceneObject& root = world.CreateObject("Root");
+  SceneObject& arm = world.CreateObject("Arm", &root.transform);
+  SceneObject& hand = world.CreateObject("Hand", &arm.transform);
+  arm.transform.SetLocalPosition({0, 1, 0});
+  hand.transform.SetLocalPosition({0, 0, 1});
+  EXPECT_NEAR(glm::distance(hand.transform.Position(), Vec3(0, 1, 1)), 0.0f, 1e-5f);
+  uint32_t seen = hand.transform.Version();
+
+  root.transform.SetLocalPosition({5, 0, 0});  // read since: the change walks down
+  EXPECT_NEAR(glm::distance(hand.transform.Position(), Vec3(5, 1, 1)), 0.0f, 1e-5f);
+  EXPECT_NE(hand.transform.Version(), seen);
+  seen = hand.transform.Version();
+  EXPECT_EQ(hand.transform.Version(), seen) << "reading changes nothing";
+
+  arm.transform.SetLocalRotation(Math::Euler(0, 90, 0));  // not read in between
+  root.transform.SetLocalScale({2, 2, 2});
+  EXPECT_NEAR(glm::distance(hand.transform.Position(), Vec3(7, 2, 0)), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(hand.transform.Forward(), Vec3(1, 0, 0)), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(hand.transform.LossyScale(), Vec3(2)), 0.0f, 1e-5f);
+  EXPECT_NE(hand.transform.Version(), seen);
+
+  SceneObject& other = world.CreateObject("Other");
+  other.transform.SetPosition({0, 10, 0});
+  arm.transform.SetParent(&other.transform, false);
+  EXPECT_NEAR(glm::distance(hand.transform.Position(), Vec3(1, 11, 0)), 0.0f, 1e-5f);
+}
+
 TEST_F(LifecycleTest, FindsByNamePathTagAndClass) {
   SceneObject& root = world.CreateObject("Root");
   SceneObject& arm = world.CreateObject("Arm", &root.transform);

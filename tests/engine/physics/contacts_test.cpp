@@ -153,6 +153,62 @@ TEST_F(ContactTest, TriggersNeedSomethingThatMovesAndSeeTheMover) {
   EXPECT_THAT(zoneLog.Take(), ElementsAre("enter Player"));
 }
 
+// Hit boxes: triggers on a kinematic body, as on a live zombie, lying on the floor and in
+// each other. Nobody listens, so no pair is made; rays still find them; a listener enabled later
+// hears them at once, though nothing has moved.
+TEST_F(ContactTest, TriggersNobodyHearsMakeNoPairsUntilSomeoneListens) {
+  Floor();
+  SceneObject& zombie = world.CreateObject("Zombie");
+  zombie.transform.SetPosition(Vec3(0, 0.4f, 0));
+  zombie.AddBehaviour<Rigidbody>()->isKinematic = true;
+  for (const char* name : {"HipsHit", "SpineHit"}) {
+    SceneObject& part = world.CreateObject(name, &zombie.transform);
+    part.transform.SetLocalPosition(Vec3(0, name[0] == 'S' ? 0.6f : 0.0f, 0));
+    auto* box = part.AddBehaviour<BoxCollider>();
+    box->size = Vec3(1.0f);
+    box->isTrigger = true;
+  }
+  Steps(2);
+  EXPECT_EQ(physics.GetCounts().triggerPairs, 0);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.object->name, "SpineHit");
+
+  ContactLog& log = LogOn(*world.Find("Zombie/HipsHit"));
+  Steps(1);
+  EXPECT_THAT(log.Take(), ElementsAre("enter Floor"));
+}
+
+// A hit box walked through a zone that listens: the zone hears it come, stay and go, and rays
+// and overlaps find the hit box inside the zone.
+TEST_F(ContactTest, AListeningZoneHearsTriggersThatNothingElseHears) {
+  BoxCollider& zone = Box("Zone", Vec3(5, 1, 0), Vec3(2));
+  zone.isTrigger = true;
+  ContactLog& zoneLog = LogOn(zone.Owner());
+  SceneObject& zombie = world.CreateObject("Zombie");
+  zombie.transform.SetPosition(Vec3(0, 1, 0));
+  zombie.AddBehaviour<Rigidbody>()->isKinematic = true;
+  auto* hitBox = world.CreateObject("HipsHit", &zombie.transform).AddBehaviour<BoxCollider>();
+  hitBox->size = Vec3(0.5f);
+  hitBox->isTrigger = true;
+  Steps(2);
+  EXPECT_THAT(zoneLog.Take(), IsEmpty());
+  zombie.transform.SetPosition(Vec3(5, 1, 0));
+  Steps(2);
+  EXPECT_THAT(zoneLog.Take(), ElementsAre("enter HipsHit", "stay HipsHit"));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(5, 5, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.object->name, "Zone");
+  ASSERT_EQ(Physics::RaycastAll(Vec3(5, 5, 0), Vec3(0, -1, 0)).size(), 2u);
+  EXPECT_EQ(Physics::RaycastAll(Vec3(5, 5, 0), Vec3(0, -1, 0))[1].object->name, "HipsHit");
+  EXPECT_FALSE(Physics::Raycast(Vec3(5, 5, 0), Vec3(0, -1, 0), 10.0f, Physics::kAllLayers,
+                                QueryTriggers::Ignore));
+  EXPECT_EQ(Physics::OverlapSphere(Vec3(5, 1, 0), 0.1f).size(), 2u) << "the zone and the hit box";
+  zombie.transform.SetPosition(Vec3(0, 1, 0));
+  Steps(1);
+  EXPECT_THAT(zoneLog.Take(), ElementsAre("exit HipsHit"));
+}
+
 TEST_F(ContactTest, ABodyLandingOnTheFloorTouchesUntilLifted) {
   ContactLog& floorLog = LogOn(Floor().Owner());
   Rigidbody& crate = Crate("Crate", Vec3(0, 2, 0), Vec3(1));

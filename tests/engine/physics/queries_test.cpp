@@ -116,6 +116,27 @@ TEST_F(QueryTest, OverlapsReportEachColliderOnceWithTheSameFilters) {
   EXPECT_EQ(Physics::OverlapSphere(between, 0.3f, one, Physics::kAllLayers), 1);
 }
 
+// What the scene moves keeps a roomy broadphase box between refits: rays must still meet the
+// shape where it is now, by small moves that stay inside the box and large ones that leave it.
+TEST_F(PhysicsTest, RaysMeetMovingShapesWhereTheyAreNotWhereTheirBoxesAre) {
+  SceneObject& cart = world.CreateObject("Cart");
+  cart.AddBehaviour<Rigidbody>()->isKinematic = true;
+  SceneObject& hitBox = world.CreateObject("HitBox", &cart.transform);
+  auto* box = hitBox.AddBehaviour<BoxCollider>();
+  box->size = Vec3(0.2f);
+  box->isTrigger = true;
+  // Rays straight down at x; the box is 0.2 wide around the cart's x.
+  auto hitAt = [&](float x) { return Physics::Raycast(Vec3(x, 5, 0), Vec3(0, -1, 0), 10.0f); };
+  for (float cartX : {0.0f, 0.05f, 0.12f, 3.0f, 3.04f}) {
+    SCOPED_TRACE(cartX);
+    cart.transform.SetPosition(Vec3(cartX, 0, 0));
+    Steps(1);
+    EXPECT_TRUE(hitAt(cartX + 0.09f));
+    EXPECT_FALSE(hitAt(cartX + 0.12f)) << "inside the box's room, outside the shape";
+    EXPECT_FALSE(hitAt(cartX - 0.12f));
+  }
+}
+
 TEST_F(PhysicsTest, HitsOnACompoundBodyNameThePartThatWasHit) {
   SceneObject& car = world.CreateObject("Car");
   auto* body = car.AddBehaviour<Rigidbody>();

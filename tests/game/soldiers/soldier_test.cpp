@@ -135,6 +135,11 @@ TEST_F(SoldierTest, AShotHeardNearbyBringsItToLookAndAHitBringsItToFight) {
   SoldierAI& near = Soldier(Vec3(0.0f));
   SoldierAI& far = Soldier(Vec3(30.0f, 0.0f, 0.0f));
   Frames(2);
+  {
+    World elsewhere(world.AssetsRoot());  // the current world while it lives
+    SoldierSenses::ReportNoise(Vec3(0.0f, 1.0f, 0.0f), 25.0f);
+  }
+  EXPECT_EQ(near.state, SoldierState::Patrol) << "a shot in another world is not heard here";
   SoldierSenses::ReportNoise(Vec3(-10.0f, 1.0f, -10.0f), 25.0f);
   EXPECT_EQ(near.state, SoldierState::Alert);
   EXPECT_EQ(far.state, SoldierState::Patrol);
