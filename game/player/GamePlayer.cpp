@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameCore.h"
+#include "game/player/FootSteps.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/player/Ladders.h"
 #include "game/player/Parachute.h"
@@ -28,6 +29,7 @@ void RegisterGamePlayerClasses() {
   RegisterClass<PlayerController>("PlayerController");
   RegisterClass<ParachuteScriptNew>("ParachuteScriptNew");
   RegisterClass<HealthControllerPlayer>("HealthControllerPlayer");
+  RegisterClass<FootStepsController>("FootStepsController");
   RegisterClass<DamagePlayer>("DamagePlayer");
   RegisterClass<MouseLookNew>("MouseLookNew");
   RegisterClass<JSmouseLookNew>("JSmouseLookNew");
