@@ -25,6 +25,7 @@ void RegisterGamePlayerClasses() {
   RegisterClass<AnimationsCamera>("AnimationsCamera");
   RegisterClass<LadderEntity>("LadderEntity");
   RegisterClass<ParkourConfigNew>("ParkourConfigNew");
+  RegisterClass<ParkourControllerNew>("ParkourControllerNew");
   RegisterClass<LadderUse>("LadderUse");
   RegisterClass<PlayerController>("PlayerController");
   RegisterClass<ParachuteScriptNew>("ParachuteScriptNew");
