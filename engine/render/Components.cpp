@@ -74,6 +74,7 @@ void MeshRenderer::Reflect(ClassBuilder<MeshRenderer>& c) {
       .Field<&MeshRenderer::material>("material")
       .Field<&MeshRenderer::materials>("materials")
       .Field<&MeshRenderer::castShadows>("castShadows")
+      .Field<&MeshRenderer::shadowsOnly>("shadowsOnly")
       .Field<&MeshRenderer::receiveShadows>("receiveShadows")
       .Operation<&MeshRenderer::SetColor>("SetColor")
       .Operation<&MeshRenderer::SetTexture>("SetTexture");

@@ -5,12 +5,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameCore.h"
+#include "game/player/BodyAnimation.h"
+#include "game/player/Breathing.h"
 #include "game/player/FootSteps.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/player/Ladders.h"
 #include "game/player/Parachute.h"
 #include "game/player/Parkour.h"
 #include "game/player/PlayerController.h"
+#include "game/player/SlowMotion.h"
 #include "game/player/ViewControl.h"
 #include "game/player/ViewMotion.h"
 
@@ -31,6 +34,12 @@ void RegisterGamePlayerClasses() {
   RegisterClass<ParachuteScriptNew>("ParachuteScriptNew");
   RegisterClass<HealthControllerPlayer>("HealthControllerPlayer");
   RegisterClass<FootStepsController>("FootStepsController");
+  RegisterClass<AnimationsNew>("AnimationsNew");
+  RegisterClass<AnimationsShadowNew, AnimationsNew>("AnimationsShadowNew");
+  RegisterClass<AnimationBreath>("AnimationBreath");
+  RegisterClass<RunBreathNew>("RunBreathNew");
+  RegisterClass<BreathRun>("BreathRun");
+  RegisterClass<SlowMotionNew>("SlowMotionNew");
   RegisterClass<DamagePlayer>("DamagePlayer");
   RegisterClass<MouseLookNew>("MouseLookNew");
   RegisterClass<JSmouseLookNew>("JSmouseLookNew");
