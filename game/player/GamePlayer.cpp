@@ -7,6 +7,7 @@
 #include "game/core/GameCore.h"
 #include "game/player/BodyAnimation.h"
 #include "game/player/Breathing.h"
+#include "game/player/FirstPersonVR.h"
 #include "game/player/FootSteps.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/player/Ladders.h"
@@ -40,6 +41,8 @@ void RegisterGamePlayerClasses() {
   RegisterClass<RunBreathNew>("RunBreathNew");
   RegisterClass<BreathRun>("BreathRun");
   RegisterClass<SlowMotionNew>("SlowMotionNew");
+  RegisterStruct<HeadTrackingLook>("HeadTrackingLook");
+  RegisterClass<FirstPersonVRController>("FirstPersonVRController");
   RegisterClass<DamagePlayer>("DamagePlayer");
   RegisterClass<MouseLookNew>("MouseLookNew");
   RegisterClass<JSmouseLookNew>("JSmouseLookNew");
