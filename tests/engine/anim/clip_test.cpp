@@ -146,9 +146,9 @@ TEST_F(AnimTest, ShippedClipsAnimateTheDocumentedParts) {
   SceneObject* slots = build("WeaponSlots", {"Highlight"});
   SceneObject* knifeArm = build("KnifeArm", {"Grip"});
   const std::pair<const char*, SceneObject*> layouts[] = {
-      {"zombie_", humanoid}, {"soldier_", humanoid}, {"beast_", beast},        {"drone_", drone},
-      {"camera_", pivot},    {"holder_", pivot},     {"weapon_breath", pivot}, {"weapon_", weapon},
-      {"hud_slot_", slots},  {"knife_", knifeArm}};
+      {"zombie_", humanoid}, {"soldier_", humanoid}, {"body_", humanoid}, {"beast_", beast},
+      {"drone_", drone},     {"camera_", pivot},     {"holder_", pivot},  {"weapon_breath", pivot},
+      {"weapon_", weapon},   {"hud_slot_", slots},   {"knife_", knifeArm}};
   std::string assets = SALVO_SOURCE_DIR "/assets";
   for (const auto& entry : std::filesystem::directory_iterator(assets + "/clips")) {
     std::string name = entry.path().stem().string();
