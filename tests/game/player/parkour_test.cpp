@@ -1,5 +1,6 @@
 #include "game/player/Parkour.h"
 #include "PlayerFixture.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ class ParkourTest : public PlayerTest {
     Press("Space", false);
     Frames(120);
   }
+  static constexpr const char* kHands =
+      "MouseControl/CameraKick/ShakePivot/CameraRun/CameraBob/WeaponCamera/WeaponKick/"
+      "WeaponHolder/WeaponSway/WeaponRoll/Hands/HandR";
   static ParkourControllerNew& Parkour(PlayerController& player) {
     return *player.Owner().GetBehaviour<ParkourControllerNew>();
   }
@@ -71,6 +75,9 @@ TEST_F(ParkourTest, VaultAndClimbEndWhereTheMarkSaysFacingTheObstacle) {
     EXPECT_TRUE(player.IsEnabled());
     EXPECT_EQ(player.state, PlayerController::kStanding);
     EXPECT_FALSE(Parkour(player).climbing);
+    // The legs, the shadow and the hands are shown again.
+    for (const char* part : {"Body/Hips/LegL/ThighL", "ShadowBody/Hips/Spine/Torso", kHands})
+      EXPECT_TRUE(Part(player, part).GetBehaviour<MeshRenderer>()->IsEnabled()) << part;
     world.DestroyImmediate(player.Owner());
     world.DestroyImmediate(obstacle);
   }
