@@ -2,7 +2,8 @@
 // the shadow, walking forward-left so that both twist their hips, cross-fade and (the shadow)
 // bend after the aim. Their cost is a frame of the whole player with the bodies, less the same
 // frame without them; the baseline is sampling the curves of the clips they play, bare, for the
-// same two bodies. The budget is 0.2 ms a frame; steps allocate nothing once warm.
+// same two bodies. The budget is 0.2 ms a frame; the bodies allocate nothing once warm, and the
+// rest of the walking player (footsteps on the untagged floor, that is concrete) is counted too.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +122,8 @@ void BM_PlayerBodies(benchmark::State& state) {
   state.counters["bare_sampling_us"] = sampled;
   state.counters["bodies_over_bare"] = bodies / sampled;
   state.counters["allocs_per_frame"] = double(allocatedWith - allocatedWithout) / double(frames);
+  // The rest of the player walking on concrete, footsteps included.
+  state.counters["player_allocs_per_frame"] = double(allocatedWithout) / double(frames);
 }
 BENCHMARK(BM_PlayerBodies)->Unit(benchmark::kMillisecond)->Iterations(20);
 
