@@ -1,5 +1,6 @@
-# Parkour in the arena with the player's keys only: held Space vaults the player over a low
-# concrete barrier and climbs them onto a container; each run checks where the player ends.
+# Parkour in the arena with the player's keys only: held Space vaults the player (pistol in hand,
+# HUD up) over a low concrete barrier, and climbs them onto a container; each run checks where
+# the player ends.
 # The scene is the arena (tests/scenarios/body_parkour_<KIND>.json) with the player facing the
 # obstacle, served from a scratch assets folder that links the real one.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch> -DKIND=vault|climb -P body_parkour.cmake
