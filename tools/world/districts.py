@@ -197,6 +197,8 @@ def city():
         # The courtyard's containers are climbed onto, its barriers vaulted over.
         if kind.startswith("container") or kind == "barrier":
             props[-1]["children"] = [parkour_mark(kind, kind == "barrier")]
+    place_note("City", "Courtyard", (-24, 0, 64), "containers (climbed onto) and concrete barriers "
+               "(vaulted) behind the shops carry ParkourMark volumes")
     # Park in the south-east block: lawn, paths, fountain, trees and benches.
     park, path_cols = Model(), Colliders()
     park.tiled_plane(25, 30, 40, 85, 0.04, 5.0, "#B9B5AA")
