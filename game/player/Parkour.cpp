@@ -29,12 +29,13 @@ constexpr float kWallJumpSpeed = 0.1f;
 constexpr float kFitMargin = 0.9f;
 constexpr float kClearanceOverMark = 0.05f;
 
-void SetRenderers(SceneObject* root, bool shown, std::vector<Ref<Renderer>>& hidden) {
+// Hides the renderers of root's tree that show, noting them in `hidden`.
+void HideRenderers(SceneObject* root, std::vector<Ref<Renderer>>& hidden) {
   if (!root) return;
   std::vector<Renderer*> renderers;
   root->GetBehavioursInChildren(renderers);
   for (Renderer* renderer : renderers) {
-    if (shown || !renderer->IsEnabled()) continue;
+    if (!renderer->IsEnabled()) continue;
     renderer->SetEnabled(false);
     hidden.emplace_back(renderer);
   }
@@ -233,8 +234,7 @@ void ParkourControllerNew::KeepLookOnBody() {
 
 void ParkourControllerNew::HideBody() {
   hidden_.clear();
-  for (const Ref<SceneObject>& part : {legs, shadowLegs, wep})
-    SetRenderers(part.Get(), false, hidden_);
+  for (const Ref<SceneObject>& part : {legs, shadowLegs, wep}) HideRenderers(part.Get(), hidden_);
 }
 
 void ParkourControllerNew::ShowBody() {
