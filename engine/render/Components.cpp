@@ -74,6 +74,7 @@ void MeshRenderer::Reflect(ClassBuilder<MeshRenderer>& c) {
       .Field<&MeshRenderer::material>("material")
       .Field<&MeshRenderer::materials>("materials")
       .Field<&MeshRenderer::castShadows>("castShadows")
+      .Field<&MeshRenderer::shadowsOnly>("shadowsOnly")
       .Field<&MeshRenderer::receiveShadows>("receiveShadows")
       .Operation<&MeshRenderer::SetColor>("SetColor")
       .Operation<&MeshRenderer::SetTexture>("SetTexture");
@@ -482,26 +483,32 @@ float Terrain::SampleHeight(const Vec3& worldPosition) const {
   return (top + (bottom - top) * fz) * d.size.y;
 }
 
-std::vector<float> Terrain::GetTextureMix(const Vec3& worldPosition) const {
-  if (!data_ || data_->layers == 0) return {};
-  const TerrainData& d = *data_;
+namespace {
+// The weights of the alphamap cell under a world point (nearest cell, halves to the even
+// neighbour), one per layer.
+const float* TextureMixAt(const TerrainData& d, const Vec3& local) {
   int a = d.alphamapResolution;
-  Vec3 local = worldPosition - Position();
-  // Nearest cell, halves to the even neighbour.
   int column = int(std::nearbyint(local.x / d.size.x * float(a)));
   int row = int(std::nearbyint(local.z / d.size.z * float(a)));
   column = std::clamp(column, 0, a - 1);
   row = std::clamp(row, 0, a - 1);
-  auto first = d.alphamaps.begin() +
-               std::ptrdiff_t((size_t(row) * size_t(a) + size_t(column)) * size_t(d.layers));
-  return std::vector<float>(first, first + d.layers);
+  return d.alphamaps.data() + (size_t(row) * size_t(a) + size_t(column)) * size_t(d.layers);
+}
+}  // namespace
+
+std::vector<float> Terrain::GetTextureMix(const Vec3& worldPosition) const {
+  if (!data_ || data_->layers == 0) return {};
+  const float* first = TextureMixAt(*data_, worldPosition - Position());
+  return std::vector<float>(first, first + data_->layers);
 }
 
 int Terrain::GetMainTexture(const Vec3& worldPosition) const {
-  std::vector<float> mix = GetTextureMix(worldPosition);
+  // Footsteps ask on every contact: no copy of the weights.
+  if (!data_ || data_->layers == 0) return 0;
+  const float* mix = TextureMixAt(*data_, worldPosition - Position());
   int best = 0;
-  for (size_t i = 1; i < mix.size(); ++i)
-    if (mix[i] > mix[size_t(best)]) best = int(i);
+  for (int i = 1; i < data_->layers; ++i)
+    if (mix[i] > mix[best]) best = i;
   return best;
 }
 

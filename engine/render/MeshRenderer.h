@@ -22,6 +22,8 @@ class MeshRenderer : public Renderer {
   std::vector<std::string> materials;  // per sub-mesh, overriding the above
   bool castShadows = true;
   bool receiveShadows = true;
+  // Drawn only into the sun's shadow map (a stand-in that casts a shadow nobody sees).
+  bool shadowsOnly = false;
 
   void Awake() override;
   void OnEnable() override;

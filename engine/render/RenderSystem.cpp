@@ -130,8 +130,8 @@ void RenderSystem::RebuildStaticBatches() {
   if (!staticBatching) return;
   std::map<const Material*, int> byMaterial;
   for (MeshRenderer* renderer : RenderScene::Renderers().items) {
-    if (!renderer->Owner().isStatic || renderer->ownMaterial || !renderer->SharedMesh() ||
-        !impl_->Mine(*renderer))
+    if (!renderer->Owner().isStatic || renderer->ownMaterial || renderer->shadowsOnly ||
+        !renderer->SharedMesh() || !impl_->Mine(*renderer))
       continue;
     const Mesh& mesh = *renderer->SharedMesh();
     // A model of several materials stays whole: a batch holds one material.
@@ -194,7 +194,7 @@ void RenderSystem::Impl::AddRenderers(const Frustum& frustum, int mask,
     if (renderer->batchIndex >= 0 || !renderer->SharedMesh() || !Mine(*renderer)) continue;
     const SceneObject& object = renderer->Owner();
     if (!InMask(mask, object.layer)) continue;
-    if (shadowPass && !renderer->castShadows) continue;
+    if (shadowPass ? !renderer->castShadows : renderer->shadowsOnly) continue;
     Bounds bounds = renderer->WorldBounds();
     if (!frustum.Overlaps(bounds)) {
       if (!shadowPass) ++stats.culledRenderers;

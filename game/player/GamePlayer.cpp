@@ -5,11 +5,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameCore.h"
+#include "game/player/BodyAnimation.h"
+#include "game/player/Breathing.h"
+#include "game/player/FirstPersonVR.h"
+#include "game/player/FootSteps.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/player/Ladders.h"
 #include "game/player/Parachute.h"
 #include "game/player/Parkour.h"
 #include "game/player/PlayerController.h"
+#include "game/player/SlowMotion.h"
 #include "game/player/ViewControl.h"
 #include "game/player/ViewMotion.h"
 
@@ -24,10 +29,20 @@ void RegisterGamePlayerClasses() {
   RegisterClass<AnimationsCamera>("AnimationsCamera");
   RegisterClass<LadderEntity>("LadderEntity");
   RegisterClass<ParkourConfigNew>("ParkourConfigNew");
+  RegisterClass<ParkourControllerNew>("ParkourControllerNew");
   RegisterClass<LadderUse>("LadderUse");
   RegisterClass<PlayerController>("PlayerController");
   RegisterClass<ParachuteScriptNew>("ParachuteScriptNew");
   RegisterClass<HealthControllerPlayer>("HealthControllerPlayer");
+  RegisterClass<FootStepsController>("FootStepsController");
+  RegisterClass<AnimationsNew>("AnimationsNew");
+  RegisterClass<AnimationsShadowNew, AnimationsNew>("AnimationsShadowNew");
+  RegisterClass<AnimationBreath>("AnimationBreath");
+  RegisterClass<RunBreathNew>("RunBreathNew");
+  RegisterClass<BreathRun>("BreathRun");
+  RegisterClass<SlowMotionNew>("SlowMotionNew");
+  RegisterStruct<HeadTrackingLook>("HeadTrackingLook");
+  RegisterClass<FirstPersonVRController>("FirstPersonVRController");
   RegisterClass<DamagePlayer>("DamagePlayer");
   RegisterClass<MouseLookNew>("MouseLookNew");
   RegisterClass<JSmouseLookNew>("JSmouseLookNew");

@@ -6,9 +6,11 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/explosives/HandExplosives.h"
 #include "game/player/HealthControllerPlayer.h"
+#include "game/player/SlowMotion.h"
 #include "game/ui/HUDManager.h"
 #include "game/ui/ManagerScore.h"
 #include "game/weapons/ScriptWeapon.h"
@@ -217,6 +219,13 @@ Routine HUDManager::RunCommand() {
       break;
     case 14:
       if (OutputText) OutputText->text.clear();
+      break;
+    case 15:
+      if (SlowMotionNew* slowMotion = Owner().GetWorld().FindFirst<SlowMotionNew>()) {
+        slowMotion->Toggle();
+        entry.note = Time::TimeScale() < 1.0f ? " - slow motion on" : " - slow motion off";
+        entries.push_back(entry);
+      }
       break;
     case -1:
       entry.note = " - is not recognized command";

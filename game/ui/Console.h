@@ -6,7 +6,7 @@
 //   0 bullet speed of the weapon in hand   1 quit   2, 3 quality notes   4 magazines in reserve
 //   5 target frame rate   6 time scale (closes the console)   7 grenades   8 claymores
 //   9 sticky bombs   10 cash   11 500 damage to the player   12 list the commands
-//   13 player hit points   14 clear the output
+//   13 player hit points   14 clear the output   15 slow motion on or off
 #include <optional>
 #include <string_view>
 

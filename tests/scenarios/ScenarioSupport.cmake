@@ -53,3 +53,22 @@ function(run_salvo name)
   file(READ "${report}" report_text)
   set(text "${report_text}" PARENT_SCOPE)
 endfunction()
+
+# scratch_assets(<scene file>): a fresh assets folder in WORK_DIR that links every folder of the
+# real one but the scenes, and lists <scene file> as its only scene (index 0). Sets `assets` to
+# the folder, for --assets.
+function(scratch_assets scene)
+  set(folder "${WORK_DIR}/assets")
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  file(MAKE_DIRECTORY "${folder}/scenes")
+  file(GLOB linked LIST_DIRECTORIES true "${SOURCE_DIR}/assets/*")
+  foreach(path ${linked})
+    get_filename_component(name "${path}" NAME)
+    if(IS_DIRECTORY "${path}" AND NOT name STREQUAL "scenes")
+      file(CREATE_LINK "${path}" "${folder}/${name}" SYMBOLIC)
+    endif()
+  endforeach()
+  file(CREATE_LINK "${scene}" "${folder}/scenes/scene.json" SYMBOLIC)
+  file(WRITE "${folder}/scenes.json" "{\"scenes\": [\"scenes/scene.json\"]}\n")
+  set(assets "${folder}" PARENT_SCOPE)
+endfunction()

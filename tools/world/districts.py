@@ -194,6 +194,11 @@ def city():
             (40, 98, 0, "barrel_red"), (41, 98.8, 0, "barrel_blue"), (40.6, 97.6, 0,
                                                                         "barrel_red")]):
         props.append(P.place(kind, "Prop%d" % i, (x, SLAB, z), yaw))
+        # The courtyard's containers are climbed onto, its barriers vaulted over.
+        if kind.startswith("container") or kind == "barrier":
+            props[-1]["children"] = [parkour_mark(kind, kind == "barrier")]
+    place_note("City", "Courtyard", (-24, 0, 64), "containers (climbed onto) and concrete barriers "
+               "(vaulted) behind the shops carry ParkourMark volumes")
     # Park in the south-east block: lawn, paths, fountain, trees and benches.
     park, path_cols = Model(), Colliders()
     park.tiled_plane(25, 30, 40, 85, 0.04, 5.0, "#B9B5AA")
@@ -511,12 +516,19 @@ ARENA_RADIUS = 42.0
 PARKOUR_LAYER = 11
 
 
+# The player's probe runs forward from the middle of the body, about 1.1 m up: a mark stands at
+# least this tall so that low cover is met too.
+PARKOUR_MARK_HEIGHT = 1.7
+
+
 def parkour_mark(kind_name, vault):
     """The marked volume over a prop: a vault lands past it, a climb ends standing on top."""
     size, centre = P.KINDS[kind_name][3], P.KINDS[kind_name][4]
     end = (0.0, 0.0, min(size[0], size[2]) + 1.4) if vault else (0.0, size[1] + 0.1, 1.0)
+    height = max(size[1], PARKOUR_MARK_HEIGHT)
+    volume = (size[0], height, size[2])
     return obj("ParkourMark", layer=PARKOUR_LAYER, static=True, behaviours=[
-        box_collider(size, centre, True),
+        box_collider(volume, (centre[0], centre[1] - size[1] / 2 + height / 2, centre[2]), True),
         {"class": "ParkourConfigNew", "endPosition": v3(*end), "climbOver": vault}])
 
 
@@ -612,7 +624,9 @@ def arena():
         props.append(P.place(kind, "%s_%d" % (role, counts[role]), (ax + dx, 0.04, az + dz), yaw))
         if role in ("Vault", "Climb"):
             props[-1]["children"] = [parkour_mark(kind, role == "Vault")]
-    props.append(P.place("container_green", "Climb_3", (ax - 26, 2.64, az), 90))
+    # Crossed over the red one, so that half of the red one's roof stays free to climb onto
+    # and to climb on from.
+    props.append(P.place("container_green", "Climb_4", (ax - 26, 2.64, az - 1.5), 0))
     props[-1]["children"] = [parkour_mark("container_green", False)]
     for i, angle in enumerate((45, 135, 225, 315)):
         a = math.radians(angle)

@@ -149,10 +149,11 @@ TEST_F(AnimTest, ShippedClipsAnimateTheDocumentedParts) {
   SceneObject* door = build("Door", {"Panel"});
   SceneObject* car = build("Car", {"DoorL"});
   const std::pair<const char*, SceneObject*> layouts[] = {
-      {"zombie_", humanoid}, {"soldier_", humanoid}, {"beast_", beast},        {"drone_", drone},
-      {"camera_", pivot},    {"holder_", pivot},     {"weapon_breath", pivot}, {"weapon_", weapon},
-      {"hud_slot_", slots},  {"knife_", knifeArm},   {"hand_", hand},          {"prop_", pivot},
-      {"tp_horse_", beast},  {"tp_door_", door},     {"tp_car_", car},         {"tp_", humanoid}};
+      {"zombie_", humanoid}, {"soldier_", humanoid}, {"body_", humanoid},  {"beast_", beast},
+      {"drone_", drone},     {"camera_", pivot},     {"holder_", pivot},   {"weapon_breath", pivot},
+      {"weapon_", weapon},   {"hud_slot_", slots},   {"knife_", knifeArm}, {"hand_", hand},
+      {"prop_", pivot},      {"tp_horse_", beast},   {"tp_door_", door},   {"tp_car_", car},
+      {"tp_", humanoid}};
   std::string assets = SALVO_SOURCE_DIR "/assets";
   for (const auto& entry : std::filesystem::directory_iterator(assets + "/clips")) {
     std::string name = entry.path().stem().string();

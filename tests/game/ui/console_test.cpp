@@ -2,6 +2,7 @@
 // not read as numbers, and the input fields that feed it.
 #include "game/ui/Console.h"
 #include "HudFixture.h"
+#include "game/player/SlowMotion.h"
 #include "game/weapons/ScriptWeapon.h"
 #include "game/weapons/WeaponsPlayer.h"
 
@@ -145,6 +146,15 @@ TEST_F(ConsoleTest, NumbersAreReadWhole) {
     SCOPED_TRACE(text);
     EXPECT_EQ(ParseConsoleNumber(text), number);
   }
+}
+
+TEST_F(ConsoleTest, SlowmoSwitchesSlowMotionOnAndOff) {
+  player->Owner().AddBehaviour<SlowMotionNew>();
+  hud->variable.push_back("slowmo");
+  EXPECT_EQ(Run("slowmo", ""), Line("slowmo", " - slow motion on", ""));
+  EXPECT_FLOAT_EQ(Time::TimeScale(), SlowMotionNew::kSlowScale);
+  EXPECT_EQ(Run("slowmo", ""), Line("slowmo", " - slow motion off", ""));
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
 
 }  // namespace
