@@ -8,6 +8,7 @@ scene_index(weapons_test.json scene)
 
 run_salvo(explosives_range_idle --scene ${scene} --frames 1500 --seed 5)
 string(JSON bodiesBefore GET "${text}" rigidBodies)
+string(JSON voicesBefore GET "${text}" playingVoices)
 
 run_salvo(explosives_range
           --scene ${scene} --frames 1500 --seed 5
@@ -20,8 +21,9 @@ expect("watched;ScriptExplosives.grenadeCount" "1")
 expect("watched;ExplosivesDrop.count" "4")
 # The grenade at the feet: 200 x (1 - d / 8), whole points, halved.
 expect("watched;HealthControllerPlayer.hitPoints" "137.0")
-# Nothing thrown is left: no charge, no grenade body, no sound still playing.
+# Nothing thrown is left: no charge, no grenade body, no sound of theirs still playing (the
+# player's own steps and breath may be).
 expect("watched;c4RaycastNew.hasHit" "")
 expect("rigidBodies" "${bodiesBefore}")
-expect("playingVoices" "0")
+expect("playingVoices" "${voicesBefore}")
 message(STATUS "threw a grenade, stuck C4 to the moving plate and set it off, and was hurt by a grenade at the feet")
