@@ -27,3 +27,13 @@ expect("errors" "0")
 expect("watched;JetDamageNew.hitPoints" "")
 expect("watched;ManagerScore.tempScore" "500.0")
 message(STATUS "the launcher locked on to the jet and its rocket brought it down for 500")
+
+# The bow: taken from the small table, an arrow loosed at the car driving across the range
+# sticks in it and rides along with it.
+run_salvo(air_bow --scene ${scene} --frames 420 --seed 1
+          --input "${SOURCE_DIR}/tests/scenarios/air_bow.input" --watch ArrowNew.hasHit
+          --watch ArrowNew.follow --watch WeaponsPlayer.weaponsInUse)
+expect("errors" "0")
+expect("watched;ArrowNew.hasHit" "ON")
+expect("watched;ArrowNew.follow" "Arrow anchor")
+message(STATUS "an arrow from the bow stuck in the moving car and rode along with it")
