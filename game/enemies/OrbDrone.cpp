@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -37,6 +38,13 @@ bool Running() {
   return Time::DeltaTime() > 0.0f && Time::TimeScale() > 0.0f;
 }
 
+std::string ObjectPath(const SceneObject& object) {
+  std::string path = object.name;
+  for (const Transform* up = object.transform.Parent(); up; up = up->Parent())
+    path = up->Owner().name + "/" + path;
+  return path;
+}
+
 Vec3 Flat(const Vec3& v) {
   return Math::Normalized(Vec3(v.x, 0.0f, v.z));
 }
@@ -48,12 +56,19 @@ void OrbController::Awake() {
   mask = int(Physics::kAllLayers & ~Physics::LayerBit(Owner().layer) &
              ~Physics::LayerBit(Physics::kIgnoreRaycastLayer));
   flyTarget = oldFlyTarget = GetTransform().Position();
-  if (auto* animation = Owner().GetBehaviour<Animation>()) {
-    if (AnimationState* fight = animation->State(kFightClip)) {
-      fight->layer = kFightLayer;
-      animation->Play(kFightClip);
-    }
+  // The fight is the clip: a drone without it would hang in the air doing nothing, so it is
+  // refused, with what to mend.
+  auto* animation = Owner().GetBehaviour<Animation>();
+  AnimationState* fight = animation ? animation->State(kFightClip) : nullptr;
+  if (!fight) {
+    Log::Error(ObjectPath(Owner()) +
+               ": OrbController: field \"clips\" of its Animation needs the "
+               "fight clip \"FightSequence\"; the drone stays grounded");
+    SetEnabled(false);
+    return;
   }
+  fight->layer = kFightLayer;
+  animation->Play(kFightClip);
   if (SceneObject* flash = muzzleFlash.Get()) flash->SetActive(false);
   source_ = Owner().GetBehaviour<AudioSource>();
 }

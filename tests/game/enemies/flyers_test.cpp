@@ -299,6 +299,26 @@ TEST_F(DroneTest, NoClearFlightPathKeepsTheDroneWhereItWasWithAWarning) {
   EXPECT_EQ(LogCount("Couldn't find clear path"), 1);
 }
 
+TEST_F(DroneTest, DroneWithoutItsFightClipIsRefusedNamingObjectClassAndField) {
+  TargetPoint(Vec3(0.0f));
+  SceneObject& nest = world.CreateObject("DroneNest");
+  SceneObject& drone = world.CreateObject("Drone", &nest.transform);
+  drone.SetActive(false);
+  drone.AddBehaviour<Rigidbody>()->useGravity = false;
+  drone.AddBehaviour<Animation>()->clips = {"Take 001=drone_unfold"};
+  auto* orb = drone.AddBehaviour<OrbController>();
+  drone.SetActive(true);
+  Seconds(3.0f);
+  bool named = false;
+  for (const LogLine& line : Log::Lines())
+    named |= line.level == LogLevel::Error && line.text.find("DroneNest/Drone") == 0 &&
+             line.text.find("OrbController") != std::string::npos &&
+             line.text.find("clips") != std::string::npos;
+  EXPECT_TRUE(named);
+  EXPECT_FALSE(orb->IsEnabled());
+  EXPECT_FALSE(orb->unfolded);
+}
+
 TEST_F(DroneTest, TurnTowardsTakesTheShortWayAndStopsOnTheTarget) {
   struct Case {
     float current, target, maxDelta, expected;
