@@ -190,6 +190,22 @@ def build(vehicle_models, spots):
              "and the base" if i == 0 else "")
     children.append(obj("JetRoutes", children=routes))
 
+    # --- birds: eagles circling over the lake and the outpost's hills ---
+    birds = []
+    for name, (cx, cy, cz), radius in [("EagleLake", (232, 28, -296), 55),
+                                        ("EagleHills", (-110, 52, -86), 40)]:
+        points = [obj("P%d" % k, position=(round(cx + radius * math.sin(math.radians(72 * k)), 1),
+                                           cy + 3 * (k % 2),
+                                           round(cz + radius * math.cos(math.radians(72 * k)), 1)))
+                  for k in range(5)]
+        birds.append(obj(name + "Route", children=points))
+        birds.append(obj(name, template="Eagle", position=points[0]["position"], behaviours=[{
+            "class": "EagleMover", "speed": 9,
+            "Targets": ["Birds/%sRoute/P%d" % (name, k) for k in range(5)],
+            "CurrentTargetNumber": 1}]))
+        note("Birds", name, (cx, cy, cz), "an eagle circling %d m round" % radius)
+    children.append(obj("Birds", children=birds))
+
     # --- drone nests ---
     nest = _drone_nest()
     nests = []
