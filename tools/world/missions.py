@@ -64,9 +64,9 @@ LEVELS = [
                      ("route", [(-236, 118), (-196, 118), (-196, 158)]), (-266, 110, 140),
                      ("route", [(-256, 88), (-256, 128)])],
         "covers": [(-262, 100, 180, 1), (-240, 185, 180, -1), (-204, 185, 180, 1)],
-        # Two jets over the apron, one that drops flares and one that has none left; a
+        # Two jets over the apron, one that has no flares left and one that drops them; a
         # launcher lies by the road.
-        "jets": {"centre": (-228, 130), "flares": [True, False]},
+        "jets": {"centre": (-228, 130), "flares": [False, True]},
         "launcher": (-246, 24),
     },
     {   # 5: the docks on the lake, reached by the dirt road from the arena.
