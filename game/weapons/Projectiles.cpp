@@ -30,17 +30,18 @@ const T* RandomElement(const std::vector<T>& items) {
   if (items.empty()) return nullptr;
   return &items[size_t(Random::Range(0, int(items.size())))];
 }
-}  // namespace
 
-float SetUpElement(const std::vector<float>& info, int index) {
-  return index < int(info.size()) ? info[size_t(index)] : 0.0f;
-}
-
-// Added to the velocity every step, the scatter makes the shot drift sideways.
+// The projectile's own (x, y, 1) in world space, x and y up to `spread` either way: added to
+// the velocity every step, it makes the shot drift sideways.
 Vec3 ScatterDirection(const Transform& projectile, float spread) {
   float x = spread * (1.0f - 2.0f * Random::Value());
   float y = spread * (1.0f - 2.0f * Random::Value());
   return projectile.TransformDirection(Vec3(x, y, 1.0f));
+}
+}  // namespace
+
+float SetUpElement(const std::vector<float>& info, int index) {
+  return index < int(info.size()) ? info[size_t(index)] : 0.0f;
 }
 
 SceneObject& AttachAt(const SceneObject& original, const Vec3& point, const Vec3& normal,
@@ -74,6 +75,15 @@ const SceneObject* ImpactEffectFor(Name tag, const Ref<SceneObject>& concrete,
       break;
   }
   return nullptr;
+}
+
+void StartSimpleFlight(Behaviour& projectile, float spread, float speed, float lifetime,
+                       Vec3& direction, Vec3& velocity, Vec3& newPos, Vec3& oldPos) {
+  Transform& self = projectile.GetTransform();
+  direction = ScatterDirection(self, spread);
+  newPos = oldPos = self.Position();
+  velocity = speed * self.Forward();
+  projectile.Owner().GetWorld().Destroy(projectile.Owner(), lifetime);
 }
 
 bool SweepFlight(const Vec3& oldPos, Vec3& newPos, const Vec3& forward, uint32_t layerMask,
@@ -219,11 +229,7 @@ Routine BulletSimpleNew::SetUp(std::vector<float> info) {
   impactForce = SetUpElement(info, SimpleBulletSetUp::kForce);
   spread = SetUpElement(info, SimpleBulletSetUp::kScatter);
   speed = SetUpElement(info, SimpleBulletSetUp::kSpeed);
-  Transform& self = GetTransform();
-  direction = ScatterDirection(self, spread);
-  newPos = oldPos = self.Position();
-  velocity = speed * self.Forward();
-  Owner().GetWorld().Destroy(Owner(), destroyBulletAfter);
+  StartSimpleFlight(*this, spread, speed, destroyBulletAfter, direction, velocity, newPos, oldPos);
   if (!tracer) co_return;
   co_await Wait(kTracerDelay);
   if (tracer) tracer->SetActive(true);

@@ -41,10 +41,12 @@ void Push(Rigidbody* body, float impactForce, const Vec3& travel, const Vec3& po
 const SceneObject* ImpactEffectFor(Name tag, const Ref<SceneObject>& concrete,
                                    const Ref<SceneObject>& blood, const Ref<SceneObject>& wood,
                                    const Ref<SceneObject>& metal, const Ref<SceneObject>* glass);
+// The start of a simple bullet's or an arrow's flight: its scatter, both positions where it
+// is, its velocity along its forward at `speed`, and its removal after `lifetime` seconds.
+void StartSimpleFlight(Behaviour& projectile, float spread, float speed, float lifetime,
+                       Vec3& direction, Vec3& velocity, Vec3& newPos, Vec3& oldPos);
 // Element `index` of a "SetUp" array, 0 when it is shorter.
 float SetUpElement(const std::vector<float>& info, int index);
-// The projectile's own (x, y, 1) in world space, x and y up to `spread` either way.
-Vec3 ScatterDirection(const Transform& projectile, float spread);
 
 class BulletNew : public Behaviour {
  public:

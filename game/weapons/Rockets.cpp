@@ -202,11 +202,7 @@ Routine ArrowNew::SetUp(std::vector<float> info) {
   impactForce = SetUpElement(info, SimpleBulletSetUp::kForce);
   spread = SetUpElement(info, SimpleBulletSetUp::kScatter);
   speed = SetUpElement(info, SimpleBulletSetUp::kSpeed);
-  Transform& self = GetTransform();
-  direction = ScatterDirection(self, spread);
-  newPos = oldPos = self.Position();
-  velocity = speed * self.Forward();
-  Owner().GetWorld().Destroy(Owner(), destroyArrowAfter);
+  StartSimpleFlight(*this, spread, speed, destroyArrowAfter, direction, velocity, newPos, oldPos);
   if (!arrowModel) co_return;
   co_await Wait(kVisualDelay);
   SetVisible(arrowModel, true);
