@@ -10,7 +10,10 @@
 #include "game/enemies/BeastAI.h"
 #include "game/enemies/BeastDamage.h"
 #include "game/enemies/EnemyDamage.h"
+#include "game/enemies/Flyers.h"
+#include "game/enemies/JetTarget.h"
 #include "game/enemies/Locomotion.h"
+#include "game/enemies/OrbDrone.h"
 #include "game/enemies/RagdollEnemy.h"
 #include "game/enemies/WaveSpawner.h"
 #include "game/enemies/ZombieAI.h"
@@ -42,4 +45,10 @@ void RegisterGameEnemiesClasses() {
   RegisterClass<AstarAI>("AstarAI");
   RegisterClass<ControllerMover>("ControllerMover");
   RegisterClass<StaticColliderNavGeometry>("StaticColliderNavGeometry");
+  RegisterClass<FollowWaypointsNew>("FollowWaypointsNew");
+  RegisterClass<EagleMover>("EagleMover");
+  RegisterClass<JetDamageNew>("JetDamageNew");
+  RegisterClass<KeepSizeNew>("KeepSizeNew");
+  RegisterClass<OrbController>("OrbController");
+  RegisterClass<HealthController>("HealthController");
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "game/weapons/Knife.h"
 #include "game/weapons/Projectiles.h"
+#include "game/weapons/Rockets.h"
 #include "game/weapons/ScriptWeapon.h"
 #include "game/weapons/WeaponPose.h"
 #include "game/weapons/WeaponScriptAnimations.h"
@@ -38,6 +39,10 @@ void RegisterGameWeaponsClasses() {
   RegisterClass<Bullet>("Bullet");
   RegisterClass<PlayShellDropSoundNew>("PlayShellDropSoundNew");
   RegisterClass<MeleeKnifeNew>("MeleeKnifeNew");
+  RegisterClass<RocketNew>("RocketNew");
+  RegisterClass<CheckTargetNew>("CheckTargetNew");
+  RegisterClass<ArrowNew>("ArrowNew");
+  RegisterClass<LauncherNew>("LauncherNew");
   RegisterStruct<WeaponListNew>("WeaponListNew");
   RegisterClass<WeaponsPlayer>("WeaponsPlayer");
   RegisterClass<WeaponControllerScript>("WeaponControllerScript");

@@ -21,18 +21,6 @@ constexpr float kShellLifetime = 10.0f;
 constexpr float kVisualLifetime = 0.05f;
 constexpr float kGlassMarkLifetime = 3.0f;
 
-float Element(const std::vector<float>& info, int index) {
-  return index < int(info.size()) ? info[size_t(index)] : 0.0f;
-}
-
-// The bullet's own (x, y, 1) in world space, x and y up to `spread` either way: added to the
-// velocity every step, it makes the shot drift sideways.
-Vec3 ScatterDirection(const Transform& bullet, float spread) {
-  float x = spread * (1.0f - 2.0f * Random::Value());
-  float y = spread * (1.0f - 2.0f * Random::Value());
-  return bullet.TransformDirection(Vec3(x, y, 1.0f));
-}
-
 int ColliderId(const Collider* collider) {
   return collider ? int(collider->GetHandle().slot) : 0;
 }
@@ -43,7 +31,19 @@ const T* RandomElement(const std::vector<T>& items) {
   return &items[size_t(Random::Range(0, int(items.size())))];
 }
 
-// A copy of `original` at the point, its up axis along the normal, attached to what was hit.
+// The projectile's own (x, y, 1) in world space, x and y up to `spread` either way: added to
+// the velocity every step, it makes the shot drift sideways.
+Vec3 ScatterDirection(const Transform& projectile, float spread) {
+  float x = spread * (1.0f - 2.0f * Random::Value());
+  float y = spread * (1.0f - 2.0f * Random::Value());
+  return projectile.TransformDirection(Vec3(x, y, 1.0f));
+}
+}  // namespace
+
+float SetUpElement(const std::vector<float>& info, int index) {
+  return index < int(info.size()) ? info[size_t(index)] : 0.0f;
+}
+
 SceneObject& AttachAt(const SceneObject& original, const Vec3& point, const Vec3& normal,
                       SceneObject& attachTo) {
   World& world = attachTo.GetWorld();
@@ -56,7 +56,50 @@ void Push(Rigidbody* body, float impactForce, const Vec3& travel, const Vec3& po
   if (!body) return;
   body->AddForceAtPosition(impactForce * travel + Vec3(0.0f, impactForce / 4.0f, 0.0f), point);
 }
-}  // namespace
+
+const SceneObject* ImpactEffectFor(Name tag, const Ref<SceneObject>& concrete,
+                                   const Ref<SceneObject>& blood, const Ref<SceneObject>& wood,
+                                   const Ref<SceneObject>& metal, const Ref<SceneObject>* glass) {
+  switch (SimpleImpactFor(tag, glass != nullptr)) {
+    case SimpleImpact::Concrete:
+      return concrete.Get();
+    case SimpleImpact::Blood:
+      return blood.Get();
+    case SimpleImpact::Wood:
+      return wood.Get();
+    case SimpleImpact::Metal:
+      return metal.Get();
+    case SimpleImpact::Glass:
+      return glass ? glass->Get() : nullptr;
+    case SimpleImpact::None:
+      break;
+  }
+  return nullptr;
+}
+
+void StartSimpleFlight(Behaviour& projectile, float spread, float speed, float lifetime,
+                       Vec3& direction, Vec3& velocity, Vec3& newPos, Vec3& oldPos) {
+  Transform& self = projectile.GetTransform();
+  direction = ScatterDirection(self, spread);
+  newPos = oldPos = self.Position();
+  velocity = speed * self.Forward();
+  projectile.Owner().GetWorld().Destroy(projectile.Owner(), lifetime);
+}
+
+bool SweepFlight(const Vec3& oldPos, Vec3& newPos, const Vec3& forward, uint32_t layerMask,
+                 RaycastHit& hit, Vec3& travel) {
+  Vec3 segment = newPos - oldPos;
+  float length = Math::Magnitude(segment);
+  travel = length > 0.0f ? segment / length : forward;
+  if (length <= 0.0f || !Physics::Raycast(oldPos, travel, hit, length, layerMask)) return false;
+  newPos = hit.point;
+  return true;
+}
+
+void FinishFlight(Transform& projectile, Vec3& oldPos, const Vec3& newPos) {
+  oldPos = projectile.Position();
+  projectile.SetPosition(newPos);
+}
 
 Transform& MarkAnchor(SceneObject& target) {
   if (Transform* anchor = target.transform.Find(kMarkAnchorName)) return *anchor;
@@ -75,12 +118,12 @@ void BulletNew::Awake() {
 }
 
 void BulletNew::SetUp(const std::vector<float>& info) {
-  damage = Element(info, AdvancedBulletSetUp::kDamage);
-  impactForce = Element(info, AdvancedBulletSetUp::kForce);
-  maxHits = Element(info, AdvancedBulletSetUp::kPenetration);
-  bulletGravity = Element(info, AdvancedBulletSetUp::kGravity);
-  spread = Element(info, AdvancedBulletSetUp::kScatter);
-  speed = Element(info, AdvancedBulletSetUp::kSpeed);
+  damage = SetUpElement(info, AdvancedBulletSetUp::kDamage);
+  impactForce = SetUpElement(info, AdvancedBulletSetUp::kForce);
+  maxHits = SetUpElement(info, AdvancedBulletSetUp::kPenetration);
+  bulletGravity = SetUpElement(info, AdvancedBulletSetUp::kGravity);
+  spread = SetUpElement(info, AdvancedBulletSetUp::kScatter);
+  speed = SetUpElement(info, AdvancedBulletSetUp::kSpeed);
   if (bulletGravity == 0.0f) bulletGravity = speed / 25.0f;
   Transform& self = GetTransform();
   direction = ScatterDirection(self, spread);
@@ -94,25 +137,22 @@ void BulletNew::Update() {
   Transform& self = GetTransform();
   float dt = Time::DeltaTime();
   newPos += (velocity + direction) * dt;
-  Vec3 segment = newPos - oldPos;
-  float length = Math::Magnitude(segment);
-  Vec3 travel = length > 0.0f ? segment / length : self.Forward();
-  if (length > 0.0f) {
-    uint32_t mask = uint32_t(layerMask);
-    if (Physics::Raycast(oldPos, travel, hit, length, mask)) {
-      newPos = hit.point;
-      if (ColliderId(hit.collider) != id) EntryHit(travel);
-    }
-    RaycastHit back;
-    if (penetrated && Physics::Raycast(newPos, -travel, back, length, mask) &&
-        ColliderId(back.collider) != id2) {
-      hit = back;
-      ExitHit();
-    }
+  Vec3 start = newPos;
+  Vec3 travel;
+  uint32_t mask = uint32_t(layerMask);
+  if (SweepFlight(oldPos, newPos, self.Forward(), mask, hit, travel) &&
+      ColliderId(hit.collider) != id)
+    EntryHit(travel);
+  // A penetrated object is left where a ray cast back along the step first meets it.
+  float length = Math::Magnitude(start - oldPos);
+  RaycastHit back;
+  if (length > 0.0f && penetrated && Physics::Raycast(newPos, -travel, back, length, mask) &&
+      ColliderId(back.collider) != id2) {
+    hit = back;
+    ExitHit();
   }
   if (maxHits <= 0.0f || hasHit) Owner().GetWorld().Destroy(Owner());
-  oldPos = self.Position();
-  self.SetPosition(newPos);
+  FinishFlight(self, oldPos, newPos);
   velocity.y -= bulletGravity * dt;
   if (bulletRotation && rotate) rotate->transform.SetRotation(Math::LookRotation(travel));
 }
@@ -185,15 +225,11 @@ void BulletSimpleNew::Awake() {
 }
 
 Routine BulletSimpleNew::SetUp(std::vector<float> info) {
-  damage = Element(info, SimpleBulletSetUp::kDamage);
-  impactForce = Element(info, SimpleBulletSetUp::kForce);
-  spread = Element(info, SimpleBulletSetUp::kScatter);
-  speed = Element(info, SimpleBulletSetUp::kSpeed);
-  Transform& self = GetTransform();
-  direction = ScatterDirection(self, spread);
-  newPos = oldPos = self.Position();
-  velocity = speed * self.Forward();
-  Owner().GetWorld().Destroy(Owner(), destroyBulletAfter);
+  damage = SetUpElement(info, SimpleBulletSetUp::kDamage);
+  impactForce = SetUpElement(info, SimpleBulletSetUp::kForce);
+  spread = SetUpElement(info, SimpleBulletSetUp::kScatter);
+  speed = SetUpElement(info, SimpleBulletSetUp::kSpeed);
+  StartSimpleFlight(*this, spread, speed, destroyBulletAfter, direction, velocity, newPos, oldPos);
   if (!tracer) co_return;
   co_await Wait(kTracerDelay);
   if (tracer) tracer->SetActive(true);
@@ -203,44 +239,19 @@ void BulletSimpleNew::Update() {
   Transform& self = GetTransform();
   float dt = Time::DeltaTime();
   newPos += (velocity + direction) * dt;
-  Vec3 segment = newPos - oldPos;
-  float length = Math::Magnitude(segment);
-  Vec3 travel = length > 0.0f ? segment / length : self.Forward();
-  if (length > 0.0f && Physics::Raycast(oldPos, travel, hit, length, uint32_t(layerMask))) {
-    newPos = hit.point;
-    Impact(travel);
-  }
-  oldPos = self.Position();
-  self.SetPosition(newPos);
+  Vec3 travel;
+  if (SweepFlight(oldPos, newPos, self.Forward(), uint32_t(layerMask), hit, travel)) Impact(travel);
+  FinishFlight(self, oldPos, newPos);
   velocity.y -= bulletGravity * dt;
   if (tracer) tracer->transform.SetRotation(Math::LookRotation(travel));
 }
 
 void BulletSimpleNew::Impact(const Vec3& travel) {
   SceneObject& target = *hit.object;
-  const Ref<SceneObject>* effect = nullptr;
-  switch (SimpleImpactFor(target.tag, true)) {
-    case SimpleImpact::Concrete:
-      effect = &Concrete;
-      break;
-    case SimpleImpact::Blood:
-      effect = &Blood;
-      break;
-    case SimpleImpact::Wood:
-      effect = &Wood;
-      break;
-    case SimpleImpact::Metal:
-      effect = &Metal;
-      break;
-    case SimpleImpact::Glass:
-      effect = &Glass;
-      break;
-    case SimpleImpact::None:
-      break;
-  }
+  const SceneObject* effect = ImpactEffectFor(target.tag, Concrete, Blood, Wood, Metal, &Glass);
   World& world = Owner().GetWorld();
-  if (effect && *effect) {
-    SceneObject& copy = AttachAt(**effect, hit.point, hit.normal, target);
+  if (effect) {
+    SceneObject& copy = AttachAt(*effect, hit.point, hit.normal, target);
     world.Destroy(copy, effectLifetime);
   }
   Ref<Rigidbody> body = hit.rigidbody;

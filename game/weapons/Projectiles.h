@@ -22,6 +22,32 @@
 // wall's height.
 Transform& MarkAnchor(SceneObject& target);
 
+// The flight step every projectile kind shares. The caller has advanced `newPos`; the segment
+// from `oldPos` is swept with one ray against `layerMask`, and on a hit `newPos` is pulled back
+// to the hit point. `travel` is the unit direction of the segment (`forward` when it is empty).
+bool SweepFlight(const Vec3& oldPos, Vec3& newPos, const Vec3& forward, uint32_t layerMask,
+                 RaycastHit& hit, Vec3& travel);
+// Ends the step: the old position is where the projectile was, and it moves to `newPos`.
+void FinishFlight(Transform& projectile, Vec3& oldPos, const Vec3& newPos);
+
+// A copy of `original` at the point, its up axis along the normal, attached to what was hit.
+SceneObject& AttachAt(const SceneObject& original, const Vec3& point, const Vec3& normal,
+                      SceneObject& attachTo);
+// The push of a projectile on a loose body: along the flight and a quarter of it upward.
+void Push(Rigidbody* body, float impactForce, const Vec3& travel, const Vec3& point);
+// The impact effect a simpler projectile leaves on a surface of that tag: one of its
+// templates, or null (no effect for the tag, or the template is not set). Without `glass` glass
+// takes no effect.
+const SceneObject* ImpactEffectFor(Name tag, const Ref<SceneObject>& concrete,
+                                   const Ref<SceneObject>& blood, const Ref<SceneObject>& wood,
+                                   const Ref<SceneObject>& metal, const Ref<SceneObject>* glass);
+// The start of a simple bullet's or an arrow's flight: its scatter, both positions where it
+// is, its velocity along its forward at `speed`, and its removal after `lifetime` seconds.
+void StartSimpleFlight(Behaviour& projectile, float spread, float speed, float lifetime,
+                       Vec3& direction, Vec3& velocity, Vec3& newPos, Vec3& oldPos);
+// Element `index` of a "SetUp" array, 0 when it is shorter.
+float SetUpElement(const std::vector<float>& info, int index);
+
 class BulletNew : public Behaviour {
  public:
   // From "SetUp".

@@ -15,7 +15,8 @@ BUY_LAYER = 9
 # reserves count rounds.
 WEAPONS = {"Pistol": (1, 100, 2, "magazines"), "SMG": (2, 250, 60, "rounds"),
            "Shotgun": (3, 300, 8, "shells"), "Sniper": (4, 300, 2, "magazines"),
-           "Rifle": (5, 400, 2, "magazines"), "LMG": (6, 500, 1, "belt")}
+           "Rifle": (5, 400, 2, "magazines"), "LMG": (6, 500, 1, "belt"),
+           "Launcher": (8, 800, 3, "rockets")}
 
 markers = []  # (group, name, position, note)
 templates = {}
@@ -133,7 +134,8 @@ def build(vehicle_models, spots):
             ("BuyStation_Docks", (136, 0.0, -296), 90, "Pistol"),
             ("BuyStation_Highway", (-9, 0.03, -11), 270, "Pistol"),
             ("BuyStation_South", (-7.5, 0.045, -112), 270, "Pistol"),
-            ("SentryStation_Base", (246, 0.02, 140), 180, None)]:
+            ("SentryStation_Base", (246, 0.02, 140), 180, None),
+            ("LauncherStation_Base", (250, 0.02, 140), 180, "Launcher")]:
         if weapon:
             index, price, amount, unit = WEAPONS[weapon]
             info = {"class": "InfoBuyWeapon", "weaponName": weapon, "weaponIndex": index,
@@ -187,6 +189,22 @@ def build(vehicle_models, spots):
         note("Jet routes", "JetRouteAttack/Waypoint%d" % i, p, "strafing pass over the city "
              "and the base" if i == 0 else "")
     children.append(obj("JetRoutes", children=routes))
+
+    # --- birds: eagles circling over the lake and the outpost's hills ---
+    birds = []
+    for name, (cx, cy, cz), radius in [("EagleLake", (232, 28, -296), 55),
+                                        ("EagleHills", (-110, 52, -86), 40)]:
+        points = [obj("P%d" % k, position=(round(cx + radius * math.sin(math.radians(72 * k)), 1),
+                                           cy + 3 * (k % 2),
+                                           round(cz + radius * math.cos(math.radians(72 * k)), 1)))
+                  for k in range(5)]
+        birds.append(obj(name + "Route", children=points))
+        birds.append(obj(name, template="Eagle", position=points[0]["position"], behaviours=[{
+            "class": "EagleMover", "speed": 9,
+            "Targets": ["Birds/%sRoute/P%d" % (name, k) for k in range(5)],
+            "CurrentTargetNumber": 1}]))
+        note("Birds", name, (cx, cy, cz), "an eagle circling %d m round" % radius)
+    children.append(obj("Birds", children=birds))
 
     # --- drone nests ---
     nest = _drone_nest()

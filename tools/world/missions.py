@@ -4,7 +4,13 @@ Two templates the game map instances:
 - MissionSpawns (root "Spawns"): one start point per level, Level0 .. Level10.
 - MissionEnemies (root "Enemies"): one inactive group per level, Level0 .. Level10, holding
   its soldiers (guard posts or patrol routes), the cover points they fight from, the zombies
-  of the levels that have them, and the end points a level's own design needs.
+  of the levels that have them, the jets circling over it and the drones rising from its
+  drone nest, the rocket launcher lying where a level offers one, and the end points a level's
+  own design needs.
+
+Jets fly a ring of six waypoints about 70 m up and 90 m round the fight: the player's camera
+sees 150 m, so a jet on a wider route would be out of sight (and out of reach) most of the
+time.
 
 The soldier count of a group is the level's kill target (the map's level table): only
 soldiers count kills. The arena's survival (level 9) has no soldiers: its waves end it.
@@ -51,6 +57,7 @@ LEVELS = [
         "spawn": (-100, -145, 0),
         "soldiers": "outpost",
         "covers": "outpost",
+        "drones": [(-110, -82)],  # from the nest on the bunker
     },
     {   # 4: the airfield's apron, guarding the transport helicopter.
         "spawn": (-250, 18, 0),
@@ -58,6 +65,10 @@ LEVELS = [
                      ("route", [(-236, 118), (-196, 118), (-196, 158)]), (-266, 110, 140),
                      ("route", [(-256, 88), (-256, 128)])],
         "covers": [(-262, 100, 180, 1), (-240, 185, 180, -1), (-204, 185, 180, 1)],
+        # Two jets over the apron, one that has no flares left and one that drops them; a
+        # launcher lies by the road.
+        "jets": {"centre": (-228, 130), "flares": [False, True]},
+        "launcher": (-246, 24),
     },
     {   # 5: the docks on the lake, reached by the dirt road from the arena.
         "spawn": (5, -195, 78),
@@ -81,6 +92,7 @@ LEVELS = [
                      ("route", [(-300, 170), (-300, 240)]), (-190, 214, 270),
                      (-262, 222, 90)],
         "covers": [(-255, 186, 180, 1), (-189, 186, 180, -1)],
+        "jets": {"centre": (-225, 190), "flares": [True]},
     },
     {   # 8: a drop onto the city's north side.
         "spawn": (0, 100, 0, 120),
@@ -104,6 +116,10 @@ LEVELS = [
                      (232, 140, 180), (244, 160, 200), (225, 196, 180), (255, 196, 180),
                      (285, 196, 180), ("route", [(300, 130), (300, 200)]), (212, 178, 120)],
         "covers": [(256, 118, 180, 1), (264, 118, 180, -1), (232, 146, 180, 1)],
+        # The base's defence: jets overhead and two drones from the nest by the yard; the
+        # launcher is sold at the base's station.
+        "jets": {"centre": (262, 150), "flares": [True, False]},
+        "drones": [(300, 212), (296, 208)],
     },
 ]
 
@@ -194,6 +210,33 @@ def _group(grid, index, level):
         countdown, stake = level["survival"]
         children.append(obj("Survival", behaviours=[
             {"class": "SurvivalStart", "firstCountdown": countdown, "startingScore": stake}]))
+    jets = level.get("jets")
+    if jets:
+        cx, cz = jets["centre"]
+        ring = []
+        for k in range(6):
+            a = math.radians(60 * k)
+            ring.append(obj("W%d" % k, position=(round(cx + 90 * math.sin(a), 1),
+                                                 70 + 6 * (k % 2),
+                                                 round(cz + 90 * math.cos(a), 1))))
+        children.append(obj("JetRoute", children=ring))
+        for n, flares in enumerate(jets["flares"]):
+            # Each jet starts at its own waypoint, heading for the next.
+            start = 3 * n
+            w = ring[start]["position"]
+            children.append(obj("JetAI", template="JetFighter", position=w,
+                                rotation=(0, 90 + 60 * start, 0), behaviours=[{
+                                    "class": "FollowWaypointsNew",
+                                    "waypoint": ["%s/JetRoute/W%d" % (path, k) for k in range(6)],
+                                    "currentWaypoint": (start + 1) % 6,
+                                    "enabledAntiRocket": flares}]))
+    for n, (x, z) in enumerate(level.get("drones", []), 1):
+        children.append(obj("Drone%d" % n, template="OrbDrone",
+                            position=(x, _ground(grid, x, z) + 3.0, z)))
+    if "launcher" in level:
+        x, z = level["launcher"]
+        children.append(obj("LauncherPickup", template="PickupLauncher",
+                            position=(x, _ground(grid, x, z) + 0.1, z), rotation=(0, 90, 0)))
     if "end" in level:
         name, (x, z) = level["end"]
         children.append(obj(name, template="WorldEndPoint",

@@ -141,7 +141,7 @@ TEST_F(AnimTest, ShippedClipsAnimateTheDocumentedParts) {
                 "Torso/LegBL/ShinBL", "Torso/LegBR", "Torso/LegBR/ShinBR", "Torso/Tail"});
   SceneObject* weapon = build(
       "Firearm", {"Weapon", "Weapon/Slide", "Weapon/Bolt", "Weapon/Magazine", "Weapon/Trigger"});
-  SceneObject* drone = build("Drone", {"Turret", "Turret/Barrel"});
+  SceneObject* drone = build("Drone", {"Mount", "Mount/Turret", "Mount/Turret/Barrel"});
   SceneObject* hand = build("Hand", {"Model", "Model/Detonator", "Model/Detonator/Button"});
   SceneObject* pivot = build("Pivot", {});
   SceneObject* slots = build("WeaponSlots", {"Highlight"});
