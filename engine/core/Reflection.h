@@ -96,6 +96,9 @@ struct ClassInfo {
   const ClassInfo* base = nullptr;
   Behaviour* (*create)() = nullptr;
   uint32_t hooks = 0;
+  // Tuning a behaviour cannot work with: the loader refuses the object after reading its fields,
+  // naming the field (set) and the problem (returned; empty when all is well).
+  std::string (*check)(const Behaviour& behaviour, std::string& field) = nullptr;
   std::vector<FieldInfo> fields;          // inherited ones first
   std::vector<OperationInfo> operations;  // own and inherited; an override replaces by name
   std::vector<const ClassInfo*> lineage;  // root first, this class last
@@ -322,6 +325,14 @@ class ClassBuilder {
     info_.operations.push_back({Name(name), param,
                                 std::is_same_v<typename Signature::Result, Routine>,
                                 &ReflectionDetail::InvokeOperation<Method>});
+    return *this;
+  }
+  // `Method` is `std::string T::Name(std::string& field) const` (see ClassInfo::check).
+  template <auto Method>
+  ClassBuilder& Check() {
+    info_.check = [](const Behaviour& behaviour, std::string& field) {
+      return (static_cast<const T&>(behaviour).*Method)(field);
+    };
     return *this;
   }
 

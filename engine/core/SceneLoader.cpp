@@ -349,6 +349,11 @@ class SceneBuilder {
             ReadValue(ctx_, *info->type, info->access(static_cast<void*>(behaviour)), value, where);
         if (!problem.empty()) return Fail(where, problem), false;
       }
+      if (type->check) {
+        std::string field;
+        std::string problem = type->check(*behaviour, field);
+        if (!problem.empty()) return Fail(Where(ctx_, path, className, field), problem), false;
+      }
     }
     return true;
   }

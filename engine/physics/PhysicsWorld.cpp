@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/CarController.h"
 #include "engine/physics/WheelCollider.h"
 
 static_assert(sizeof(btScalar) == sizeof(float), "built against single-precision Bullet");
@@ -1131,4 +1132,7 @@ void RegisterPhysicsClasses() {
   RegisterClass<CharacterController, Collider>("CharacterController");
   RegisterClass<Rigidbody>("Rigidbody");
   RegisterClass<WheelCollider>("WheelCollider");
+  RegisterStruct<CarWheel>("CarWheel");
+  RegisterClass<CarController>("CarController");
+  RegisterClass<EngineStartCarController, CarController>("EngineStartCarController");
 }

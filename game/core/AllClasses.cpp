@@ -13,6 +13,7 @@
 #include "game/player/GamePlayer.h"
 #include "game/soldiers/GameSoldiers.h"
 #include "game/ui/HUDManager.h"
+#include "game/vehicles/GameVehicles.h"
 #include "game/weapons/GameWeapons.h"
 
 void RegisterAllClasses() {
@@ -30,4 +31,5 @@ void RegisterAllClasses() {
   RegisterGameWeaponsClasses();
   RegisterGameEnemiesClasses();
   RegisterGameSoldiersClasses();
+  RegisterGameVehiclesClasses();
 }
