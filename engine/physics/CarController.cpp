@@ -36,8 +36,9 @@ void CarWheel::Reflect(StructBuilder<CarWheel>& s) {
 
 float CarController::EngineTorqueAt(float rpm) const {
   float r = std::clamp(rpm, idleRpm, maxRpm);
-  float share = r < peakTorqueRpm ? Math::Lerp(0.6f, 1.0f, Math::InverseLerp(idleRpm, peakTorqueRpm, r))
-                                  : Math::Lerp(1.0f, 0.5f, Math::InverseLerp(peakTorqueRpm, maxRpm, r));
+  float share = r < peakTorqueRpm
+                    ? Math::Lerp(0.6f, 1.0f, Math::InverseLerp(idleRpm, peakTorqueRpm, r))
+                    : Math::Lerp(1.0f, 0.5f, Math::InverseLerp(peakTorqueRpm, maxRpm, r));
   return maxEngineTorque * share;
 }
 
@@ -81,9 +82,13 @@ void CarController::ApplyAntiRoll(size_t left, size_t right) {
 }
 
 void CarController::FixedUpdate() {
-  if (!body_ || body_->isKinematic) return;
-  float step = Time::FixedDeltaTime();
   const Transform& transform = GetTransform();
+  position = transform.Position();
+  if (!body_ || body_->isKinematic) {
+    speed = forwardSpeed = 0.0f;
+    return;
+  }
+  float step = Time::FixedDeltaTime();
   Vec3 velocity = body_->velocity;
   speed = glm::length(velocity);
   forwardSpeed = glm::dot(velocity, transform.Forward());
@@ -121,9 +126,9 @@ void CarController::FixedUpdate() {
   float pedal = braking ? 0.0f : std::abs(throttle);
   if (fuel <= 0.0f || speed * kKmh >= topSpeed || wheelRpm * ratio >= maxRpm) pedal = 0.0f;
   fuel = std::max(0.0f, fuel - fuelPerSecond * pedal * step);
-  float wheelTorque = driven > 0 ? EngineTorqueAt(engineRpm) * pedal * ratio *
-                                       drivetrainEfficiency / float(driven)
-                                 : 0.0f;
+  float wheelTorque =
+      driven > 0 ? EngineTorqueAt(engineRpm) * pedal * ratio * drivetrainEfficiency / float(driven)
+                 : 0.0f;
   if (gear < 0) wheelTorque = -wheelTorque;
   float brake = braking ? brakeTorque * std::abs(throttle) : 0.0f;
   if (!driving) brake = brakeTorque;  // parked or left: the brakes hold it
@@ -220,6 +225,7 @@ void CarController::Reflect(ClassBuilder<CarController>& c) {
       .Field<&CarController::handbrakeInput>("handbrakeInput")
       .Field<&CarController::driveActive>("driveActive")
       .Field<&CarController::controlsEnabled>("controlsEnabled")
+      .Field<&CarController::position>("position")
       .Field<&CarController::speed>("speed")
       .Field<&CarController::forwardSpeed>("forwardSpeed")
       .Field<&CarController::engineRpm>("engineRpm")

@@ -13,7 +13,7 @@
 //
 // Inputs are fields the game writes every frame: throttleInput (-1 reverse / brake .. 1),
 // steerInput (-1 left .. 1 right) and handbrakeInput. Readings, written every physics step:
-// speed (m/s), forwardSpeed (m/s, negative backing up), engineRpm, gear (-1 reverse, 1..n),
+// position, speed (m/s), forwardSpeed (m/s, negative backing up), engineRpm, gear (-1 reverse, 1..n),
 // slipVelocity (m/s, the largest tyre slip), skidding. Every tuning value is scene data; a car
 // without wheels, gear ratios, a final drive, an engine or a mass is refused at load.
 #include <string>
@@ -52,20 +52,20 @@ class CarController : public Behaviour {
   float drivetrainEfficiency = 0.85f;
   float shiftUpRpm = 5800.0f;
   float shiftDownRpm = 2200.0f;
-  float topSpeed = 160.0f;  // km/h: the engine stops pushing above it
-  float brakeTorque = 3000.0f;         // per wheel, newton-metres
-  float handbrakeTorque = 4000.0f;     // per handbrake wheel
-  float handbrakeGrip = 0.45f;         // sideways grip of the handbrake wheels while it is on
-  float engineBraking = 60.0f;         // per driven wheel, off the throttle
-  float maxSteerAngle = 34.0f;         // degrees, at a standstill
-  float steerAngleAtTopSpeed = 8.0f;   // degrees, at topSpeed
-  float steerRate = 2.5f;              // full lock per second
-  float antiRoll = 12000.0f;           // newtons per metre of difference in travel on an axle
-  float downforce = 1.5f;              // newtons per (m/s)^2
+  float topSpeed = 160.0f;            // km/h: the engine stops pushing above it
+  float brakeTorque = 3000.0f;        // per wheel, newton-metres
+  float handbrakeTorque = 4000.0f;    // per handbrake wheel
+  float handbrakeGrip = 0.45f;        // sideways grip of the handbrake wheels while it is on
+  float engineBraking = 60.0f;        // per driven wheel, off the throttle
+  float maxSteerAngle = 34.0f;        // degrees, at a standstill
+  float steerAngleAtTopSpeed = 8.0f;  // degrees, at topSpeed
+  float steerRate = 2.5f;             // full lock per second
+  float antiRoll = 12000.0f;          // newtons per metre of difference in travel on an axle
+  float downforce = 1.5f;             // newtons per (m/s)^2
   std::vector<Name> looseGroundTags{Name("Grass"), Name("Dirt")};
-  float looseGroundGrip = 0.72f;       // grip there, of the tyres' own
+  float looseGroundGrip = 0.72f;  // grip there, of the tyres' own
   float fuel = 100.0f;
-  float fuelPerSecond = 0.05f;         // at full throttle
+  float fuelPerSecond = 0.05f;  // at full throttle
   float hitPoints = 100.0f;
 
   float throttleInput = 0.0f;
@@ -75,6 +75,7 @@ class CarController : public Behaviour {
   bool driveActive = false;
   bool controlsEnabled = false;
 
+  Vec3 position{0.0f};  // of the body
   float speed = 0.0f;
   float forwardSpeed = 0.0f;
   float engineRpm = 0.0f;

@@ -9,9 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CarController.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsBackend.h"
-#include "engine/physics/CarController.h"
 #include "engine/physics/WheelCollider.h"
 
 static_assert(sizeof(btScalar) == sizeof(float), "built against single-precision Bullet");

@@ -65,7 +65,8 @@ float Yaw(const SceneObject& object) {
 }
 
 bool PartOf(const SceneObject* object, const SceneObject* car) {
-  for (const SceneObject* o = object; o && car; o = o->transform.Parent() ? &o->transform.Parent()->Owner() : nullptr)
+  for (const SceneObject* o = object; o && car;
+       o = o->transform.Parent() ? &o->transform.Parent()->Owner() : nullptr)
     if (o == car) return true;
   return false;
 }
@@ -81,8 +82,8 @@ bool StandsAt(const Vec3& spot, float fromHeight, const SceneObject* car, Vec3& 
   if (PartOf(ground.object, car) || ground.normal.y < 0.6f) return false;
   Vec3 centre = ground.point + Math::kUp * (kPlayerHalfHeight + kStandClearance);
   for (float up : {-0.55f, 0.0f, 0.55f})
-    if (Physics::CheckSphere(centre + Math::kUp * up, kPlayerRadius,
-                             Physics::kDefaultRaycastLayers, QueryTriggers::Ignore))
+    if (Physics::CheckSphere(centre + Math::kUp * up, kPlayerRadius, Physics::kDefaultRaycastLayers,
+                             QueryTriggers::Ignore))
       return false;
   // Nothing solid between the car and the spot: no stepping through a wall.
   if (Physics::Linecast(top, centre, Physics::kDefaultRaycastLayers, QueryTriggers::Ignore))

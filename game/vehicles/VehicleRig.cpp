@@ -108,7 +108,8 @@ void WheelAlignment_Script::Update() {
   Quat pose;
   wheel->GetWorldPose(position, pose);
   GetTransform().SetPositionAndRotation(
-      position, wheel->GetTransform().Rotation() * Math::Euler(RotationValue, wheel->steerAngle, 0.0f));
+      position,
+      wheel->GetTransform().Rotation() * Math::Euler(RotationValue, wheel->steerAngle, 0.0f));
   RotationValue = std::fmod(RotationValue + wheel->Rpm() * 6.0f * Time::DeltaTime(), 360.0f);
 }
 

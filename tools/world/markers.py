@@ -97,7 +97,9 @@ def build(vehicle_models, spots):
     """`spots` holds the positions the districts computed (roofs, interiors)."""
     children = []
     # --- vehicles ---
-    cars = [("Car_City", "Sedan", (2.6, 0.045, 58), 0),
+    # The first is the car a player meets first: by the highway at the city's south edge.
+    cars = [("Car_CitySouth", "Sedan", (9, 0.03, -3), 90),
+            ("Car_City", "Sedan", (2.6, 0.045, 58), 0),
             ("Car_CarPark", "SUV", (66, 0.04, 71), 90),
             ("Car_Checkpoint", "Pickup", (-2.6, 0.045, -84), 0),
             ("Car_Highway", "Sedan", (-120, 0.03, -3), 90),

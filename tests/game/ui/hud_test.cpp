@@ -24,9 +24,7 @@ class FakeHelicopter : public Behaviour {
 };
 class HudReadoutTest : public HudTest {
  protected:
-  HudReadoutTest() {
-    RegisterClass<FakeHelicopter>("HelicopterControllerNew");
-  }
+  HudReadoutTest() { RegisterClass<FakeHelicopter>("HelicopterControllerNew"); }
 
   // An inventory whose slot in hand holds a firearm, behaviours switched off so the test sets
   // what they would write.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
@@ -13,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CarController.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/AllClasses.h"
@@ -54,9 +56,7 @@ class VehiclesTest : public ::testing::Test {
     EXPECT_NE(original, nullptr) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
     return world.Instantiate(*original, position, Math::Euler(0.0f, yaw, 0.0f));
   }
-  static CarController& Car(SceneObject& vehicle) {
-    return *vehicle.GetBehaviour<CarController>();
-  }
+  static CarController& Car(SceneObject& vehicle) { return *vehicle.GetBehaviour<CarController>(); }
   // The boarding request the player's use ray sends.
   void Board(SceneObject& vehicle) {
     BroadcastMessage(vehicle, Msg::Action, MessageArg(1), Receiver::NotRequired);
