@@ -283,7 +283,7 @@ def _template(name, spec):
                                "bDamage": "Damage", "camRot": "DriverRig/Camera", "uw": "."})
             children.append(bumper)
             children.append(obj("Damage", behaviours=[{
-                "class": "BuggyDamageNew", "hitPoints": 100, "cc": ".", "vScript": ".",
+                "class": "BuggyDamageNew", "hitPoints": 40, "cc": ".", "vScript": ".",
                 "deadReplacement": "Wreck",
                 "unparentWheels": ["TyreFL", "TyreFR", "TyreRL", "TyreRR"],
                 "explosion": "template:VehicleBlast", "explosion2": "template:VehicleBlast",
@@ -299,7 +299,7 @@ def _template(name, spec):
 def _blast():
     """A plain burst: flash, sound, smoke and a push on what is near."""
     return obj("VehicleBlast", behaviours=[{"class": "VehicleBurst", "force": 9000,
-                                            "radius": 8, "sound": "explosion",
+                                            "radius": 8, "sound": "explosion_1",
                                             "lifetime": 3.0}],
                children=[obj("Flash", behaviours=[{"class": "Light", "type": "Point",
                                                     "color": [1.0, 0.7, 0.35, 1.0],

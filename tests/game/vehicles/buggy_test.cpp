@@ -63,6 +63,7 @@ TEST_F(BuggyTest, CrashesAboveFiveCostTwiceTheSpeedAndRamReceiversButEveryEntryR
   ASSERT_TRUE(speed && damage && view && use);
   Board(*buggy);
   Seconds(0.5f);
+  damage->hitPoints = 100;
   struct Case {
     const char* name;
     const char* tag;
@@ -100,6 +101,7 @@ TEST_F(BuggyTest, CrashesAboveFiveCostTwiceTheSpeedAndRamReceiversButEveryEntryR
 
 TEST_F(BuggyTest, DamageLosesItsFractionAndTheSpeedIsMetresPerSecond) {
   ASSERT_TRUE(speed && damage);
+  damage->hitPoints = 100;
   damage->ApplyDamage(9.9f);
   EXPECT_EQ(damage->hitPoints, 91);
   damage->ApplyDamage(0.9f);
