@@ -17,14 +17,6 @@ constexpr float kStoppedSpeed = 1.0f;
 // A tyre sliding faster than this, lengthwise or across, skids.
 constexpr float kSkidSlip = 2.5f;
 
-// Spring travel left below the wheel's centre, 0 fully compressed .. suspensionDistance.
-float Extension(const WheelCollider& wheel) {
-  Vec3 position;
-  Quat rotation;
-  wheel.GetWorldPose(position, rotation);
-  const Transform& transform = wheel.GetTransform();
-  return glm::dot(transform.TransformPoint(wheel.center) - position, transform.Up());
-}
 }  // namespace
 
 void CarWheel::Reflect(StructBuilder<CarWheel>& s) {
@@ -68,17 +60,17 @@ void CarController::ChooseGear() {
   }
 }
 
-void CarController::ApplyAntiRoll(size_t left, size_t right) {
+void CarController::ApplyAntiRoll(size_t left, size_t right, const Vec3& up) {
   WheelCollider* a = wheels[left].collider.Get();
   WheelCollider* b = wheels[right].collider.Get();
-  if (!a || !b || !body_) return;
-  bool groundA = a->IsGrounded(), groundB = b->IsGrounded();
+  if (!a || !b) return;
+  WheelHit hitA, hitB;
+  bool groundA = a->GetGroundHit(hitA), groundB = b->GetGroundHit(hitB);
   if (!groundA && !groundB) return;
   // The more compressed side pushes down on the other: the body leans less and both keep load.
-  float force = (Extension(*a) - Extension(*b)) * antiRoll;
-  Vec3 up = GetTransform().Up();
-  if (groundA) body_->AddForceAtPosition(up * -force, a->GetTransform().TransformPoint(a->center));
-  if (groundB) body_->AddForceAtPosition(up * force, b->GetTransform().TransformPoint(b->center));
+  float force = (b->Compression() - a->Compression()) * antiRoll;
+  if (groundA) body_->AddForceAtPosition(up * -force, hitA.point);
+  if (groundB) body_->AddForceAtPosition(up * force, hitB.point);
 }
 
 void CarController::FixedUpdate() {
@@ -163,7 +155,7 @@ void CarController::FixedUpdate() {
     collider->sidewaysFriction.stiffness =
         sideStiffness_[i] * grip * (wheel.handbrake && handbrake ? handbrakeGrip : 1.0f);
   }
-  for (size_t i = 0; i + 1 < wheels.size(); i += 2) ApplyAntiRoll(i, i + 1);
+  for (size_t i = 0; i + 1 < wheels.size(); i += 2) ApplyAntiRoll(i, i + 1, up);
   body_->AddForce(up * (-downforce * speed * speed));
 }
 

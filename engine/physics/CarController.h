@@ -96,7 +96,7 @@ class CarController : public Behaviour {
 
  private:
   void ChooseGear();
-  void ApplyAntiRoll(size_t left, size_t right);
+  void ApplyAntiRoll(size_t left, size_t right, const Vec3& up);
 
   Rigidbody* body_ = nullptr;
   float steer_ = 0.0f;  // eased steering, -1..1
