@@ -56,7 +56,8 @@ struct Scene {
       const auto* box = car.GetBehaviour<BoxCollider>();
       auto* twinBox = twin.AddBehaviour<BoxCollider>();
       twinBox->size = box->size;
-      twinBox->center = box->center - Vec3(0.0f, 0.3f, 0.0f);  // on the ground, as the car on its wheels
+      twinBox->center =
+          box->center - Vec3(0.0f, 0.3f, 0.0f);  // on the ground, as the car on its wheels
       // The same bumper trigger the car carries.
       if (const Transform* bumper = car.transform.Find("Bumper")) {
         const auto* trigger = bumper->Owner().GetBehaviour<BoxCollider>();

@@ -13,9 +13,9 @@
 //
 // Inputs are fields the game writes every frame: throttleInput (-1 reverse / brake .. 1),
 // steerInput (-1 left .. 1 right) and handbrakeInput. Readings, written every physics step:
-// position, speed (m/s), forwardSpeed (m/s, negative backing up), engineRpm, gear (-1 reverse, 1..n),
-// slipVelocity (m/s, the largest tyre slip), skidding. Every tuning value is scene data; a car
-// without wheels, gear ratios, a final drive, an engine or a mass is refused at load.
+// position, speed (m/s), forwardSpeed (m/s, negative backing up), engineRpm, gear (-1
+// reverse, 1..n), slipVelocity (m/s, the largest tyre slip), skidding. Every tuning value is scene
+// data; a car without wheels, gear ratios, a final drive, an engine or a mass is refused at load.
 #include <string>
 #include <vector>
 

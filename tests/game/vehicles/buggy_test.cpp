@@ -64,6 +64,7 @@ TEST_F(BuggyTest, CrashesAboveFiveCostTwiceTheSpeedAndRamReceiversButEveryEntryR
   Board(*buggy);
   Seconds(0.5f);
   damage->hitPoints = 100;
+  Car(*buggy).hitPoints = 100.0f;
   struct Case {
     const char* name;
     const char* tag;
