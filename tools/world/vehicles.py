@@ -162,6 +162,12 @@ def _seat_height(spec, buggy):
 
 def _template(name, spec):
     buggy = name == "Buggy"
+    # The buggy's body is a child of its template's root, so that blowing it apart (removing the
+    # body's parent) takes the whole buggy: references inside name the body first.
+    prefix = "Buggy/" if buggy else ""
+
+    def at(path):
+        return (prefix + path if path != "." else prefix[:-1]) if prefix else path
     key = spec["key"]
     L, W, H, radius = spec["length"], spec["width"], spec["height"], spec["radius"]
     travel = spec["travel"]
@@ -194,10 +200,10 @@ def _template(name, spec):
                                                       "asymptoteSlip": 2.0,
                                                       "asymptoteValue": 0.7,
                                                       "stiffness": spec["grip"]}}]))
-        wheels.append({"collider": wheel_name, "steer": front,
+        wheels.append({"collider": at(wheel_name), "steer": front,
                        "drive": front_drive if front else rear_drive, "handbrake": not front})
         wheel_behaviours = [renderer(wheel_mesh, METAL),
-                            {"class": "WheelAlignment_Script", "CorrespondingCollider": wheel_name}]
+                            {"class": "WheelAlignment_Script", "CorrespondingCollider": at(wheel_name)}]
         if buggy:
             wheel_behaviours.append(_hull(radius, 0.26))
         models.append(obj("Tyre" + suffix, position=(sx * spec["track"], radius, sz * spec["axle"]),
@@ -208,13 +214,13 @@ def _template(name, spec):
     camera = obj("Camera", tag="MainCamera", position=(0, H + 1.5, -6.0), rotation=(12, 0, 0),
                  behaviours=[{"class": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1,
                               "farClipPlane": 150, "cullingMask": -1025},
-                             {"class": "VehicleCameraNew", "target": ".",
+                             {"class": "VehicleCameraNew", "target": at("."),
                               "targetHeight": H + 0.4, "distance": L + 2.2,
                               "maxDistance": L + 8.0, "minDistance": 3.0, "yMinLimit": -10,
                               "yMaxLimit": 70, "y": 12, "rotationDampening": 3.0,
                               "prevButtonRight": True, "wallLayers": CAMERA_WALLS}]
-                 + ([{"class": "BuggyAdjustRotationNew", "returnSpeed": 2.0, "car": ".",
-                      "camHolder": "DriverRig/Camera", "damageTexture": "hud_damage"}]
+                 + ([{"class": "BuggyAdjustRotationNew", "returnSpeed": 2.0, "car": at("."),
+                      "camHolder": at("DriverRig/Camera"), "damageTexture": "hud_damage"}]
                     if buggy else []))
     rig_children = [
         obj("Hands", position=(wheel_pos[0], wheel_pos[1] - 0.02, wheel_pos[2] - 0.08),
@@ -223,7 +229,7 @@ def _template(name, spec):
     ]
     steering = obj("SteeringColumn", position=wheel_pos, rotation=(-20, 90, 0), children=[
         obj("SteeringWheel", behaviours=[
-            {"class": "RotatetWheel", "maxSteeringAngle": 120, "car": "."}],
+            {"class": "RotatetWheel", "maxSteeringAngle": 120, "car": at(".")}],
             children=[obj("Rim", rotation=(0, -90, 0),
                           behaviours=[renderer(write_mesh("vehicle_steering_wheel",
                                                           _steering_wheel()), METAL)])])])
@@ -254,8 +260,8 @@ def _template(name, spec):
         box_collider(body_size, body_centre),
         controller,
         {"class": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 4},
-        {"class": "VehicleSounds", "car": ".", "engine": "Sounds/Engine", "tyres": "Sounds/Tyres",
-         "skid": "Sounds/Skid"},
+        {"class": "VehicleSounds", "car": at("."), "engine": at("Sounds/Engine"),
+         "tyres": at("Sounds/Tyres"), "skid": at("Sounds/Skid")},
     ]
     children = [obj("Body", behaviours=[renderer(write_mesh(mesh, body_model), METAL)])]
     if glass_model:
@@ -271,29 +277,34 @@ def _template(name, spec):
                            "CarScript": "."})
         children += [dict(camera, name="CarCamera", active=False), exit_point, bumper, steering]
     else:
-        behaviours.append({"class": "UseVehicleNew", "vehicleScript": ".",
-                           "vehicle": "DriverRig", "hands": "DriverRig/Hands",
-                           "getOutPosition": "ExitPoint", "seat": "Seat",
+        behaviours.append({"class": "UseVehicleNew", "vehicleScript": at("."),
+                           "vehicle": at("DriverRig"), "hands": at("DriverRig/Hands"),
+                           "getOutPosition": at("ExitPoint"), "seat": at("Seat"),
                            "startEngine": "car_start", "handbrake": "car_handbrake"})
         children += [obj("DriverRig", active=False, children=[camera] + rig_children),
                      steering, exit_point,
                      obj("Seat", position=(-(W / 2 + 1.4), 1.1, -0.4))]
         if buggy:
             behaviours.append({"class": "ObjectSpeedNew", "crashSound": "car_crash",
-                               "bDamage": "Damage", "camRot": "DriverRig/Camera", "uw": "."})
-            children.append(bumper)
-            children.append(obj("Damage", behaviours=[{
-                "class": "BuggyDamageNew", "hitPoints": 40, "cc": ".", "vScript": ".",
-                "deadReplacement": "Wreck",
-                "unparentWheels": ["TyreFL", "TyreFR", "TyreRL", "TyreRR"],
+                               "bDamage": at("."), "camRot": at("DriverRig/Camera"),
+                               "uw": at(".")})
+            # Weapons' damage goes up from the collider hit to here.
+            behaviours.append({
+                "class": "BuggyDamageNew", "hitPoints": 40, "cc": at("."), "vScript": at("."),
+                "deadReplacement": at("Wreck"),
+                "unparentWheels": [at("Tyre" + w[0]) for w in WHEELS],
                 "explosion": "template:VehicleBlast", "explosion2": "template:VehicleBlast",
-                "pos": "BlastPoint"}]))
+                "pos": at("BlastPoint")})
+            children.append(bumper)
             children.append(obj("BlastPoint", position=(0, 1.0, -0.6)))
             children.append(obj("Wreck", active=False, behaviours=[
                 renderer(write_mesh("vehicle_buggy_wreck", _wreck(spec)), METAL),
                 box_collider((1.5, 0.7, 3.0), (0, 0.4, 0))]))
-    return obj("Vehicle" + name, layer=VEHICLE_LAYER, tag="Metal", behaviours=behaviours,
+    body = obj("Vehicle" + name, layer=VEHICLE_LAYER, tag="Metal", behaviours=behaviours,
                children=children)
+    if buggy:
+        return obj("VehicleBuggy", children=[dict(body, name="Buggy")])
+    return body
 
 
 def _blast():

@@ -56,7 +56,10 @@ class VehiclesTest : public ::testing::Test {
     EXPECT_NE(original, nullptr) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
     return world.Instantiate(*original, position, Math::Euler(0.0f, yaw, 0.0f));
   }
-  static CarController& Car(SceneObject& vehicle) { return *vehicle.GetBehaviour<CarController>(); }
+  // The car controller on the vehicle's body (the buggy's body is a child of its root).
+  static CarController& Car(SceneObject& vehicle) {
+    return *vehicle.GetBehaviourInChildren<CarController>(true);
+  }
   // The boarding request the player's use ray sends.
   void Board(SceneObject& vehicle) {
     BroadcastMessage(vehicle, Msg::Action, MessageArg(1), Receiver::NotRequired);

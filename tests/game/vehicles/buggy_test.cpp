@@ -25,7 +25,8 @@ class BuggyTest : public VehiclesTest {
     player = &world.CreateObject("PlayerController");
     player->tag = Tags::Player;
     playerHits = player->AddBehaviour<Hits>();
-    buggy = &Spawn("VehicleBuggy");
+    root = &Spawn("VehicleBuggy");
+    buggy = &root->transform.Find("Buggy")->Owner();
     Frames(2);
     speed = buggy->GetBehaviour<ObjectSpeedNew>();
     damage = buggy->GetBehaviourInChildren<BuggyDamageNew>();
@@ -52,6 +53,7 @@ class BuggyTest : public VehiclesTest {
   SceneObject* player = nullptr;
   Hits* playerHits = nullptr;
   Hits* targetHits = nullptr;
+  SceneObject* root = nullptr;  // holds the buggy, and goes with it
   SceneObject* buggy = nullptr;
   ObjectSpeedNew* speed = nullptr;
   BuggyDamageNew* damage = nullptr;
@@ -100,10 +102,11 @@ TEST_F(BuggyTest, CrashesAboveFiveCostTwiceTheSpeedAndRamReceiversButEveryEntryR
   EXPECT_EQ(view->alpha, 0.0f);
 }
 
-TEST_F(BuggyTest, DamageLosesItsFractionAndTheSpeedIsMetresPerSecond) {
+TEST_F(BuggyTest, ShotsOnTheBodyLoseTheirFractionAndTheSpeedIsMetresPerSecond) {
   ASSERT_TRUE(speed && damage);
   damage->hitPoints = 100;
-  damage->ApplyDamage(9.9f);
+  // What a bullet sends up from the collider it struck.
+  SendMessageUpwards(*buggy, Msg::ApplyDamage, MessageArg(9.9f));
   EXPECT_EQ(damage->hitPoints, 91);
   damage->ApplyDamage(0.9f);
   EXPECT_EQ(damage->hitPoints, 91);
@@ -155,7 +158,8 @@ TEST_F(BuggyTest, AtZeroTheDriverIsKilledFirstAndTheBuggyBlowsApartATenthLater) 
     EXPECT_EQ(body->mass, 40.0f);
   }
   Frames(1);
-  EXPECT_TRUE(buggy->IsDestroyed() || !world.Find("VehicleBuggy"));
+  EXPECT_EQ(world.Find("VehicleBuggy"), nullptr);
+  EXPECT_EQ(world.Find("Buggy"), nullptr);
   EXPECT_NE(world.Find("VehicleBlast"), nullptr);
   Seconds(0.5f);
   EXPECT_GT(wheels[0]->transform.Position().y, wheelBefore.y + 1.0f) << "the wheels fly off";

@@ -22,12 +22,13 @@ class CarDrivingTest : public VehiclesTest {
  protected:
   // Boards a fresh car on the floor and lets it settle.
   CarController& Fresh(const char* name) {
-    if (vehicle) world.Destroy(*vehicle);
+    if (spawned) world.Destroy(*spawned);
     Axis("Vertical", 0.0f);
     Axis("Horizontal", 0.0f);
     Press("Jump", false);
     Frames(1);
-    vehicle = &Spawn(name);
+    spawned = &Spawn(name);
+    vehicle = &Car(*spawned).Owner();
     Board(*vehicle);
     Seconds(1.0f);
     return Car(*vehicle);
@@ -49,7 +50,8 @@ class CarDrivingTest : public VehiclesTest {
     Axis("Vertical", 0.0f);
     return Math::Distance(from, vehicle->transform.Position());
   }
-  SceneObject* vehicle = nullptr;
+  SceneObject* spawned = nullptr;
+  SceneObject* vehicle = nullptr;  // the body
 };
 
 TEST_F(CarDrivingTest, EachCarReachesTopSpeedStopsFrom50AndHoldsAFullLockTurnAt60) {
