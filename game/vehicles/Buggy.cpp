@@ -52,6 +52,13 @@ void ObjectSpeedNew::OnTriggerEnter(Collider& other) {
     if (hit.name == ObjectNames::DamageReceiver && !hit.CompareTag(Tags::Player))
       SendMessageUpwards(hit, Msg::ApplyDamage, MessageArg(speed * kRamDamagePerSpeed),
                          Receiver::NotRequired);
+  }
+  // Only something solid is a crash, and one impact is one crash: a soldier's hit boxes are
+  // driven through, and the parts of a body knocked flat, or a wall met again on the rebound,
+  // within `crashInterval` add nothing.
+  float now = Time::GameTime();
+  if (speed > kCrashSpeed && !other.isTrigger && now - lastCrash_ >= crashInterval) {
+    lastCrash_ = now;
     UseVehicleNew* boarding = uw.Get();
     if (boarding && boarding->inCar)
       if (BuggyAdjustRotationNew* view = camRot.Get()) view->Crash();
@@ -70,7 +77,8 @@ void ObjectSpeedNew::Reflect(ClassBuilder<ObjectSpeedNew>& c) {
       .Field<&ObjectSpeedNew::crashSound>("crashSound")
       .Field<&ObjectSpeedNew::bDamage>("bDamage")
       .Field<&ObjectSpeedNew::camRot>("camRot")
-      .Field<&ObjectSpeedNew::uw>("uw");
+      .Field<&ObjectSpeedNew::uw>("uw")
+      .Field<&ObjectSpeedNew::crashInterval>("crashInterval");
 }
 
 // --- BuggyDamageNew -----------------------------------------------------------------------

@@ -24,6 +24,7 @@ class ObjectSpeedNew : public Behaviour {
   Ref<BuggyDamageNew> bDamage;
   Ref<BuggyAdjustRotationNew> camRot;
   Ref<UseVehicleNew> uw;
+  float crashInterval = 0.5f;  // seconds after a crash in which nothing more counts as one
 
   static constexpr float kCrashSpeed = 5.0f;
 
@@ -31,6 +32,9 @@ class ObjectSpeedNew : public Behaviour {
   void FixedUpdate() override;
   void OnTriggerEnter(Collider& other) override;
   static void Reflect(ClassBuilder<ObjectSpeedNew>& c);
+
+ private:
+  float lastCrash_ = -1e9f;
 };
 
 class BuggyDamageNew : public Behaviour {

@@ -290,7 +290,7 @@ def _template(name, spec):
                                "uw": at(".")})
             # Weapons' damage goes up from the collider hit to here.
             behaviours.append({
-                "class": "BuggyDamageNew", "hitPoints": 40, "cc": at("."), "vScript": at("."),
+                "class": "BuggyDamageNew", "hitPoints": 100, "cc": at("."), "vScript": at("."),
                 "deadReplacement": at("Wreck"),
                 "unparentWheels": [at("Tyre" + w[0]) for w in WHEELS],
                 "explosion": "template:VehicleBlast", "explosion2": "template:VehicleBlast",

@@ -35,11 +35,11 @@ class BuggyTest : public VehiclesTest {
   }
   // Something the buggy's trigger meets: `name` on a collider tagged `tag`, under a parent that
   // takes the damage.
-  Collider& Target(const char* name, const char* tag = "Untagged") {
+  Collider& Target(const char* name, const char* tag = "Untagged", bool trigger = false) {
     SceneObject& parent = world.CreateObject("Target");
     parent.transform.SetPosition(Vec3(0.0f, -20.0f, 0.0f));
     targetHits = parent.AddBehaviour<Hits>();
-    SceneObject& part = Block(name, Vec3(0.0f, -20.0f, 0.0f), Vec3(0.5f));
+    SceneObject& part = Block(name, Vec3(0.0f, -20.0f, 0.0f), Vec3(0.5f), trigger);
     part.tag = Name(tag);
     part.transform.SetParent(&parent.transform);
     return *part.GetBehaviour<Collider>();
@@ -61,7 +61,7 @@ class BuggyTest : public VehiclesTest {
   UseVehicleNew* use = nullptr;
 };
 
-TEST_F(BuggyTest, CrashesAboveFiveCostTwiceTheSpeedAndRamReceiversButEveryEntryRunsOver) {
+TEST_F(BuggyTest, CrashesIntoSolidsAboveFiveCostTwiceTheSpeedAndRamReceiversButEveryEntryRunsOver) {
   ASSERT_TRUE(speed && damage && view && use);
   Board(*buggy);
   Seconds(0.5f);
@@ -70,22 +70,25 @@ TEST_F(BuggyTest, CrashesAboveFiveCostTwiceTheSpeedAndRamReceiversButEveryEntryR
   struct Case {
     const char* name;
     const char* tag;
+    bool trigger;
     float speed;
     int hitPointsLost;
     float rammed;  // "ApplyDamage" reaching the target's parent
     bool kicked;
   };
   const Case cases[] = {
-      {"DamageReceiver", "Untagged", 5.0f, 0, 0.0f, false},
-      {"DamageReceiver", "Untagged", 6.0f, 12, 18000.0f, true},
-      {"DamageReceiver", "Player", 6.0f, 12, 0.0f, true},
-      {"Crate", "Untagged", 10.0f, 20, 0.0f, true},
+      {"DamageReceiver", "Untagged", false, 5.0f, 0, 0.0f, false},
+      {"DamageReceiver", "Untagged", false, 6.0f, 12, 18000.0f, true},
+      {"DamageReceiver", "Player", false, 6.0f, 12, 0.0f, true},
+      {"DamageReceiver", "Untagged", true, 10.0f, 0, 30000.0f, false},  // a hit box
+      {"Crate", "Untagged", false, 10.0f, 20, 0.0f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " " << c.tag << " " << c.speed);
-    Collider& other = Target(c.name, c.tag);
+    Collider& other = Target(c.name, c.tag, c.trigger);
     int before = damage->hitPoints;
     view->alpha = 0.0f;
+    Seconds(0.5f);  // apart from the last crash
     Enter(other, c.speed);
     EXPECT_EQ(before - damage->hitPoints, c.hitPointsLost);
     EXPECT_EQ(float(Car(*buggy).hitPoints), float(damage->hitPoints));
@@ -95,6 +98,10 @@ TEST_F(BuggyTest, CrashesAboveFiveCostTwiceTheSpeedAndRamReceiversButEveryEntryR
     EXPECT_EQ(buggy->GetBehaviour<AudioSource>()->IsPlaying(), c.kicked);
     buggy->GetBehaviour<AudioSource>()->Stop();
   }
+  // The same impact met again at once (a rebound, the next part of a body) is no new crash.
+  int before = damage->hitPoints;
+  Enter(Target("Crate"), 10.0f);
+  EXPECT_EQ(damage->hitPoints, before);
   // The overlay fades out over 4 s.
   Seconds(2.0f);
   EXPECT_NEAR(view->alpha, 0.5f, 0.02f);
