@@ -22,6 +22,7 @@ const Name kUseKey("E");
 const Name kHandbrake("Jump");
 const Name kVertical("Vertical");
 const Name kHorizontal("Horizontal");
+const Name kWaitedEffect("waitedeffect");
 constexpr int kGetIn = 1;
 constexpr int kGetOut = 2;
 constexpr int kThrownOut = 3;
@@ -190,7 +191,7 @@ Routine UseVehicleNew::GetIn() {
     player->transform.SetPosition(GetTransform().Position() + Vec3(2.0f, 0.0f, 0.0f));
     if (SceneObject* rig = vehicle.Get()) player->transform.SetParent(&rig->transform);
   }
-  Invoke(Name("waitedeffect"), 2.0f);
+  Invoke(kWaitedEffect, 2.0f);
   co_await Wait(0.4f);
   if (CarController* drivenCar = Car()) drivenCar->controlsEnabled = true;
   SetParked(vehicleScript.Get(), false);
@@ -274,7 +275,7 @@ void UseVehicleNew2::Awake() {
   if (!PlayerObject) PlayerObject = Owner().GetWorld().Find(ObjectNames::PlayerController);
   if (EngineStartCarController* car = CarScript.Get()) car->StopEngine();
   SetParked(&Owner(), true);
-  Invoke(Name("waitedeffect"), 2.0f);
+  Invoke(kWaitedEffect, 2.0f);
 }
 
 void UseVehicleNew2::waitedeffect() {
