@@ -4,7 +4,7 @@
 // (ratio at most 1.5).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -103,6 +103,14 @@ struct Scene {
   std::vector<SceneObject*> twins;
 };
 
+// This thread's processor time in microseconds: the machine is shared, and a wall clock would
+// count the time other programs had the core.
+double CpuMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e6 + double(now.tv_nsec) * 1e-3;
+}
+
 Scene& TheScene() {
   static Scene scene;
   return scene;
@@ -135,16 +143,16 @@ void BM_CarsOverBare(benchmark::State& state) {
   for (auto _ : state) {
     scene.ShowCars(true);
     scene.Step(true);  // the switch itself, not timed
-    auto start = std::chrono::steady_clock::now();
+    double start = CpuMicroseconds();
     for (int i = 0; i < 50; ++i) scene.Step(true);
-    auto middle = std::chrono::steady_clock::now();
+    double middle = CpuMicroseconds();
     scene.ShowCars(false);
     scene.Step(false);
-    auto restart = std::chrono::steady_clock::now();
+    double restart = CpuMicroseconds();
     for (int i = 0; i < 50; ++i) scene.Step(false);
-    auto end = std::chrono::steady_clock::now();
-    ours += std::chrono::duration<double, std::micro>(middle - start).count();
-    bare += std::chrono::duration<double, std::micro>(end - restart).count();
+    double end = CpuMicroseconds();
+    ours += middle - start;
+    bare += end - restart;
     steps += 50;
   }
   state.counters["cars_us_per_step"] = ours / double(steps);
