@@ -8,6 +8,7 @@
 
 #include "app/Launch.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -145,6 +146,12 @@ void WriteReport(const std::string& path, World& world, const Store& store,
                   : nlohmann::json(nullptr);
   }
   report["watched"] = watched;
+  // What is alive at the end: what a level leaves behind shows up here.
+  const PhysicsWorld* physics = PhysicsWorld::Of(world);
+  const AudioSystem* audio = AudioSystem::Current();
+  report["liveObjects"] = world.ObjectCount();
+  report["rigidBodies"] = physics ? physics->GetCounts().bodies : 0;
+  report["playingVoices"] = audio ? audio->VoicesInUse() : 0;
   // What the last frame drew (headless runs draw nothing and report none).
   if (const RenderSystem* render = RenderSystem::Current()) {
     const RenderStats& drawn = render->Stats();

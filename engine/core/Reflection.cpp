@@ -1,6 +1,7 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -124,3 +125,8 @@ const std::vector<const ClassInfo*>& Classes() {
 }
 
 }  // namespace Reflection
+
+const char* FieldChecks::NonNegative(const void* value) {
+  float number = *static_cast<const float*>(value);
+  return std::isfinite(number) && number >= 0.0f ? nullptr : "expected a number of 0 or more";
+}

@@ -61,10 +61,14 @@ struct TypeDesc {
   ArrayOps array{};
 };
 
+// A rule a loaded value must keep: nullptr when the value at `value` is fine, else what is wrong.
+using FieldCheck = const char* (*)(const void* value);
+
 struct FieldInfo {
   Name name;
   const TypeDesc* type;
   void* (*access)(void* owner);  // owner: the Behaviour* (as void*) or the record
+  FieldCheck check = nullptr;    // scene data breaking it stops the load
   const void* Read(const void* owner) const { return access(const_cast<void*>(owner)); }
 };
 
@@ -310,10 +314,10 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
   template <auto Member>
-  ClassBuilder& Field(std::string_view name) {
+  ClassBuilder& Field(std::string_view name, FieldCheck check = nullptr) {
     using F = typename ReflectionDetail::MemberType<decltype(Member)>::Type;
     info_.fields.push_back(
-        {Name(name), TypeOf<F>(), &ReflectionDetail::AccessField<T, true, Member>});
+        {Name(name), TypeOf<F>(), &ReflectionDetail::AccessField<T, true, Member>, check});
     return *this;
   }
   template <auto Method>
@@ -417,6 +421,11 @@ void RegisterEnum(std::string_view name, std::vector<std::pair<std::string, int>
   info.members = std::move(members);
   EnumTag<E>::info = &info;
 }
+
+namespace FieldChecks {
+// For float fields: a finite number of 0 or more.
+const char* NonNegative(const void* value);
+}  // namespace FieldChecks
 
 // A field's value as JSON text (references as the target's name).
 std::string FieldValueText(const TypeDesc& type, const void* value);

@@ -347,6 +347,9 @@ class SceneBuilder {
         std::string where = Where(ctx_, path, className, key);
         std::string problem =
             ReadValue(ctx_, *info->type, info->access(static_cast<void*>(behaviour)), value, where);
+        if (problem.empty() && info->check)
+          if (const char* broken = info->check(info->access(static_cast<void*>(behaviour))))
+            problem = broken;
         if (!problem.empty()) return Fail(where, problem), false;
       }
       if (type->check) {

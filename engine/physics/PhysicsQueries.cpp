@@ -540,6 +540,26 @@ bool PhysicsWorld::Impl::BareRayTest(const Vec3& from, const Vec3& to) const {
   return callback.hasHit();
 }
 
+int PhysicsWorld::Impl::BareSphereOverlap(const Vec3& center, float radius) const {
+  struct Counter : btCollisionWorld::ContactResultCallback {
+    int count = 0;
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      ++count;
+      return 0;
+    }
+  };
+  btSphereShape sphere(radius);
+  btCollisionObject object;
+  object.setCollisionShape(&sphere);
+  object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  Counter callback;
+  callback.m_collisionFilterGroup = -1;
+  callback.m_collisionFilterMask = -1;
+  dynamics->contactTest(&object, callback);
+  return callback.count;
+}
+
 MoverSweep PhysicsWorld::Impl::SweepMover(const ColliderProxy& mover, const Vec3& from,
                                           const Vec3& motion, float sphereRadius) {
   MoverSweep result;

@@ -313,6 +313,10 @@ bool PhysicsWorld::BareRayTest(const Vec3& from, const Vec3& to) const {
   return impl_->BareRayTest(from, to);
 }
 
+int PhysicsWorld::BareSphereOverlap(const Vec3& center, float radius) const {
+  return impl_->BareSphereOverlap(center, radius);
+}
+
 // ---------------------------------------------------------------------------------------
 // Membership
 

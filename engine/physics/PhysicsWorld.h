@@ -54,6 +54,9 @@ class PhysicsWorld : public EngineModule {
   // Bullet's own nearest-hit ray test straight on its world, as it comes (no layers, triggers or
   // hit conversion): the yardstick the benchmark holds Physics::Raycast against.
   bool BareRayTest(const Vec3& from, const Vec3& to) const;
+  // Bullet's own overlap test of a sphere against its world, counting what it touches (no
+  // layers, triggers or collider lookup): the yardstick of the explosion benchmark.
+  int BareSphereOverlap(const Vec3& center, float radius) const;
 
   struct Impl;
   Impl& Backend() const { return *impl_; }

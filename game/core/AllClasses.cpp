@@ -9,6 +9,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameCore.h"
 #include "game/enemies/GameEnemies.h"
+#include "game/explosives/GameExplosives.h"
 #include "game/flow/GameFlow.h"
 #include "game/player/GamePlayer.h"
 #include "game/soldiers/GameSoldiers.h"
@@ -29,6 +30,7 @@ void RegisterAllClasses() {
   RegisterGamePlayerClasses();
   RegisterGameFlowClasses();
   RegisterGameWeaponsClasses();
+  RegisterGameExplosivesClasses();
   RegisterGameEnemiesClasses();
   RegisterGameSoldiersClasses();
   RegisterGameVehiclesClasses();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/explosives/HandExplosives.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/ui/HUDManager.h"
 #include "game/ui/ManagerScore.h"
@@ -131,9 +132,9 @@ Routine HUDManager::RunCommand() {
     entries.push_back(entry);
   };
   auto giveExplosives = [&](int kind, const char* note, const char* name) {
-    if (Behaviour* explosives = Explosives.Get()) {
-      if (int* type = explType_.Int(*explosives)) *type = kind;
-      if (int* count = grenadeCount_.Int(*explosives)) *count = kExplosivesGiven;
+    if (ScriptExplosives* explosives = Explosives.Get()) {
+      explosives->explType = Exposives(kind);
+      explosives->grenadeCount = kExplosivesGiven;
     }
     entry.note = note;
     entry.text2 = name;

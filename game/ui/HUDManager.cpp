@@ -11,6 +11,7 @@
 #include "engine/physics/CarController.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Widgets.h"
+#include "game/explosives/HandExplosives.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/player/PlayerController.h"
@@ -24,7 +25,6 @@ const Name kBackQuote("BackQuote");
 
 // Classes of other folders that the HUD reads by name (see LateBound.h).
 constexpr const char* kHelicopterControllerClass = "HelicopterControllerNew";
-constexpr const char* kExplosivesClass = "ScriptExplosives";
 constexpr const char* kParkourClass = "ParkourControllerNew";
 constexpr const char* kWaveSpawnerClass = "SpawnerWithVawesNew";
 }  // namespace
@@ -70,9 +70,7 @@ void HUDManager::Start() {
     if (SceneObject* carrier = player->PlayerWep.Get())
       ManagerWeapon = carrier->GetBehaviour<WeaponsPlayer>();
     if (!ManagerWeapon) ManagerWeapon = player->Owner().GetBehaviourInChildren<WeaponsPlayer>(true);
-    explType_ = LateBoundField::Find(kExplosivesClass, "explType", FieldKind::Int);
-    grenadeCount_ = LateBoundField::Find(kExplosivesClass, "grenadeCount", FieldKind::Int);
-    Explosives = explType_.FirstIn(world);
+    Explosives = world.FindFirst<ScriptExplosives>();
   } else {
     Log::Error("Player prefab not found!");
     SwitchHUD(StateHUD::Disable);
@@ -271,15 +269,13 @@ void HUDManager::SwitchHUD(StateHUD state) {
 }
 
 int HUDManager::ExplosivesKind() const {
-  Behaviour* explosives = Explosives.Get();
-  const int* kind = explosives ? explType_.Int(*explosives) : nullptr;
-  return kind ? *kind : kExplosivesNone;
+  const ScriptExplosives* explosives = Explosives.Get();
+  return explosives ? int(explosives->explType) : kExplosivesNone;
 }
 
 int HUDManager::ExplosivesCount() const {
-  Behaviour* explosives = Explosives.Get();
-  const int* count = explosives ? grenadeCount_.Int(*explosives) : nullptr;
-  return count ? *count : 0;
+  const ScriptExplosives* explosives = Explosives.Get();
+  return explosives ? explosives->grenadeCount : 0;
 }
 
 std::string HUDManager::GrenadeType() const {

@@ -22,6 +22,7 @@ class ManagerScore;
 class PlayerController;
 class RawImage;
 class ScrollList;
+class ScriptExplosives;
 class ScriptWeapon;
 class Text;
 class WeaponsPlayer;
@@ -84,7 +85,7 @@ class HUDManager : public Behaviour {
   Ref<PlayerController> Player;
   Ref<Behaviour> PlayerParkour;
   Ref<WeaponsPlayer> ManagerWeapon;
-  Ref<Behaviour> Explosives;
+  Ref<ScriptExplosives> Explosives;
   Ref<ManagerScore> ScoreManager;
   Ref<Behaviour> SpawnerWithVawes;
   Ref<CarController> Car;  // the first car; boarding one makes it the car read
@@ -174,7 +175,7 @@ class HUDManager : public Behaviour {
   int ExplosivesKind() const;
   HealthControllerPlayer* PlayerHealth() const;
 
-  LateBoundField heliControls_, explType_, grenadeCount_;
+  LateBoundField heliControls_;
   Ref<Behaviour> heliController_;
   // The explosive kind and count the lists were last built for.
   int listedKind_ = -1;

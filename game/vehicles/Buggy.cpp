@@ -1,7 +1,6 @@
 #include "game/vehicles/Buggy.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -12,13 +11,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/CarController.h"
 #include "engine/physics/Colliders.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Light.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Gui.h"
 #include "game/core/Kick.h"
-#include "game/core/OneShotSound.h"
 #include "game/core/Vocabulary.h"
 #include "game/vehicles/UseVehicle.h"
 
@@ -178,40 +174,4 @@ void BuggyAdjustRotationNew::Reflect(ClassBuilder<BuggyAdjustRotationNew>& c) {
       .Field<&BuggyAdjustRotationNew::damageTexture>("damageTexture")
       .Field<&BuggyAdjustRotationNew::alpha>("alpha")
       .Operation<&BuggyAdjustRotationNew::Crash>("Crash");
-}
-
-// --- VehicleBurst -------------------------------------------------------------------------
-
-void VehicleBurst::Start() {
-  Vec3 centre = GetTransform().Position();
-  if (!sound.empty()) PlayOneShotSound(sound, centre, 1.0f, 1.0f);
-  std::array<Collider*, 64> near{};
-  int count = Physics::OverlapSphere(centre, radius, near, Physics::kDefaultRaycastLayers,
-                                     QueryTriggers::Ignore);
-  std::array<Rigidbody*, 64> pushed{};
-  int bodies = 0;
-  for (int i = 0; i < count; ++i) {
-    Rigidbody* body = near[size_t(i)]->AttachedRigidbody();
-    if (!body || body->isKinematic) continue;
-    if (std::find(pushed.begin(), pushed.begin() + bodies, body) != pushed.begin() + bodies)
-      continue;
-    pushed[size_t(bodies++)] = body;
-    body->AddExplosionForce(force, centre, radius, 1.0f, ForceMode::Impulse);
-  }
-  if (Light* light = Owner().GetBehaviourInChildren<Light>()) flash_ = light->intensity;
-  Owner().GetWorld().Destroy(Owner(), lifetime);
-}
-
-void VehicleBurst::Update() {
-  age_ += Time::DeltaTime();
-  if (flash_ < 0.0f) return;
-  if (Light* light = Owner().GetBehaviourInChildren<Light>())
-    light->intensity = flash_ * std::max(0.0f, 1.0f - age_ / 0.6f);
-}
-
-void VehicleBurst::Reflect(ClassBuilder<VehicleBurst>& c) {
-  c.Field<&VehicleBurst::force>("force")
-      .Field<&VehicleBurst::radius>("radius")
-      .Field<&VehicleBurst::sound>("sound")
-      .Field<&VehicleBurst::lifetime>("lifetime");
 }

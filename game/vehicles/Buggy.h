@@ -67,21 +67,3 @@ class BuggyAdjustRotationNew : public Behaviour {
   Routine CrashHit(Ref<SceneObject> pivot, Vec3 dir, float time);
   static void Reflect(ClassBuilder<BuggyAdjustRotationNew>& c);
 };
-
-// A plain burst where a buggy blows up: a flash that fades, the explosion's sound and a push on
-// the bodies near it. It removes itself after `lifetime`.
-class VehicleBurst : public Behaviour {
- public:
-  float force = 9000.0f;
-  float radius = 8.0f;
-  std::string sound;
-  float lifetime = 3.0f;
-
-  void Start() override;
-  void Update() override;
-  static void Reflect(ClassBuilder<VehicleBurst>& c);
-
- private:
-  float flash_ = -1.0f;  // the light's intensity at the start
-  float age_ = 0.0f;
-};

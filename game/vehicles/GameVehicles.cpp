@@ -23,5 +23,4 @@ void RegisterGameVehiclesClasses() {
   RegisterClass<ObjectSpeedNew>("ObjectSpeedNew");
   RegisterClass<BuggyDamageNew>("BuggyDamageNew");
   RegisterClass<BuggyAdjustRotationNew>("BuggyAdjustRotationNew");
-  RegisterClass<VehicleBurst>("VehicleBurst");
 }

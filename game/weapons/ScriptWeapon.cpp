@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Vocabulary.h"
+#include "game/explosives/HandExplosives.h"
 #include "game/player/PlayerController.h"
 #include "game/soldiers/SoldierSenses.h"
 #include "game/weapons/WeaponPose.h"
@@ -29,34 +30,6 @@ const Name kBurstFire("BurstFire");
 const Name kOutOfAmmo("OutOfAmmo");
 const Name kDrawTime("DrawTime");
 const Name kDeselectWeapon("DeselectWeapon");
-const Name kPull("Pull");
-const Name kThrow("Throw");
-
-// The fields of the player's explosives controller the weapon reads. It lives in another part
-// of the game and is reached through the reflection table; the lookup is redone only when a
-// controller of another class turns up.
-constexpr const char* kExplosivesClass = "ScriptExplosives";
-enum ExplosivesField { kExplType, kPullFlag, kReadyToThrow, kGrenadeCount, kThrowing, kFieldCount };
-constexpr const char* kExplosivesFieldNames[kFieldCount] = {"explType", "pull", "readyToThrow",
-                                                            "grenadeCount", "throwing"};
-constexpr int kExplosivesNone = 0;
-
-void* ExplosivesFieldOf(Behaviour& explosives, int which) {
-  static const ClassInfo* resolvedFor = nullptr;
-  static const FieldInfo* fields[kFieldCount] = {};
-  if (&explosives.Class() != resolvedFor) {
-    resolvedFor = &explosives.Class();
-    for (int i = 0; i < kFieldCount; ++i) {
-      const FieldInfo* field = resolvedFor->FindField(kExplosivesFieldNames[i]);
-      bool wantsBool = i == kPullFlag || i == kReadyToThrow || i == kThrowing;
-      bool fits = field && (wantsBool ? field->type->kind == FieldKind::Bool
-                                      : field->type->kind == FieldKind::Int ||
-                                            field->type->kind == FieldKind::Enum);
-      fields[i] = fits ? field : nullptr;
-    }
-  }
-  return fields[which] ? fields[which]->access(static_cast<void*>(&explosives)) : nullptr;
-}
 
 SceneObject* FindTagged(SceneObject& root, Name tag) {
   if (root.CompareTag(tag)) return &root;
@@ -84,17 +57,7 @@ void ScriptWeapon::Awake() {
   }
   if (!crosshair) crosshair = root.GetBehaviourInChildren<DynamicCrosshairNew>(true);
   if (!crosshair) crosshair = self.GetWorld().FindFirst<DynamicCrosshairNew>();
-  if (!explosivesScript) {
-    if (const ClassInfo* type = Reflection::FindClass(kExplosivesClass)) {
-      std::vector<Behaviour*> behaviours;
-      root.GetBehavioursInChildren(behaviours, true);
-      for (Behaviour* behaviour : behaviours)
-        if (behaviour->Class().IsA(*type)) {
-          explosivesScript = behaviour;
-          break;
-        }
-    }
-  }
+  if (!explosivesScript) explosivesScript = root.GetBehaviourInChildren<ScriptExplosives>(true);
 
   bulletsLeft = bulletsPerClip;
   // A weapon waits hidden until the inventory draws it.
@@ -106,18 +69,6 @@ void ScriptWeapon::Awake() {
 
 PlayerController* ScriptWeapon::Controller() const {
   return krtcontroller.Get();
-}
-
-bool ScriptWeapon::ExplosivesFlag(int which) const {
-  Behaviour* explosives = explosivesScript.Get();
-  const void* field = explosives ? ExplosivesFieldOf(*explosives, which) : nullptr;
-  return field && *static_cast<const bool*>(field);
-}
-
-int ScriptWeapon::ExplosivesInt(int which) const {
-  Behaviour* explosives = explosivesScript.Get();
-  const void* field = explosives ? ExplosivesFieldOf(*explosives, which) : nullptr;
-  return field ? *static_cast<const int*>(field) : 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -139,17 +90,17 @@ void ScriptWeapon::Update() {
   if ((autoReload && bulletsLeft < 1 && !reloading && grounded) || Input::GetKeyDown(kReloadKey))
     StartReload();
 
+  ScriptExplosives* explosives = explosivesScript.Get();
   if (!aiming && !knifeOrGrenade) {
     if (Input::GetKeyDown(kKnifeKey)) {
       StartRoutine(FastKnife());
       if (reloading) StopReloadRoutine();
     }
-    if (Input::GetKeyDown(kGrenadeKey) && explosivesScript &&
-        ExplosivesInt(kExplType) != kExplosivesNone && !ExplosivesFlag(kPullFlag) &&
-        !ExplosivesFlag(kReadyToThrow) && ExplosivesInt(kGrenadeCount) > 0)
+    if (Input::GetKeyDown(kGrenadeKey) && explosives && explosives->explType != Exposives::NONE &&
+        !explosives->pull && !explosives->readyToThrow && explosives->grenadeCount > 0)
       StartRoutine(EventGrenadeThrow(1));
   }
-  if (ExplosivesFlag(kReadyToThrow) &&
+  if (explosives && explosives->readyToThrow &&
       (Input::GetKeyUp(kGrenadeKey) || !Input::GetKey(kGrenadeKey)))
     StartRoutine(EventGrenadeThrow(2));
 
@@ -591,7 +542,7 @@ Routine ScriptWeapon::FastKnife() {
 }
 
 Routine ScriptWeapon::EventGrenadeThrow(int status) {
-  Behaviour* explosives = explosivesScript.Get();
+  ScriptExplosives* explosives = explosivesScript.Get();
   if (status == 1) {
     if (reloading) {
       StopReloadRoutine();
@@ -599,10 +550,10 @@ Routine ScriptWeapon::EventGrenadeThrow(int status) {
       StartRoutine(EnableFunctionality(2));
     }
     StartRoutine(DisableFunctionality(1, 0.3f));
-    if (explosives) explosives->Call(kPull, 1);
+    if (explosives) explosives->StartRoutine(explosives->Pull(ScriptExplosives::kPull));
   } else if (status == 2) {
-    if (ExplosivesFlag(kThrowing)) co_return;
-    if (explosives) explosives->Call(kThrow, 2);
+    if (explosives && explosives->throwing) co_return;
+    if (explosives) explosives->StartRoutine(explosives->Throw(ScriptExplosives::kThrow));
     co_await Wait(1.0f);
     StartRoutine(EnableFunctionality(1));
   }

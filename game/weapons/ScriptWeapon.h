@@ -28,6 +28,7 @@ class DynamicCrosshairNew;
 class Light;
 class MeshRenderer;
 class PlayerController;
+class ScriptExplosives;
 class WeaponScriptAnimations;
 class WeaponsPlayer;
 
@@ -99,8 +100,8 @@ class ScriptWeapon : public Behaviour {
   Ref<WeaponScriptAnimations> weaponAnimationScript;
   Ref<DynamicCrosshairNew> crosshair;
   Ref<WeaponsPlayer> pw;
-  // The player's ScriptExplosives, found by class when the weapon is created (not scene data).
-  Ref<Behaviour> explosivesScript;
+  // The player's hand explosives, found when the weapon is created (not scene data).
+  Ref<ScriptExplosives> explosivesScript;
 
   // --- recoil ---
   KickBackTypeGun typeOfKickBack = KickBackTypeGun::None;
@@ -198,8 +199,6 @@ class ScriptWeapon : public Behaviour {
   void StartBurst();
   void OnEmptyTrigger();
   void StopReloadRoutine();
-  bool ExplosivesFlag(int which) const;
-  int ExplosivesInt(int which) const;
   void GatesAndHandOffs();
 
   // Part of the per-frame step owned by the pose code (WeaponPose.cpp).

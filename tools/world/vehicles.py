@@ -293,7 +293,7 @@ def _template(name, spec):
                 "class": "BuggyDamageNew", "hitPoints": 100, "cc": at("."), "vScript": at("."),
                 "deadReplacement": at("Wreck"),
                 "unparentWheels": [at("Tyre" + w[0]) for w in WHEELS],
-                "explosion": "template:VehicleBlast", "explosion2": "template:VehicleBlast",
+                "explosion": "template:ExplosionGrenade", "explosion2": "template:ExplosionSmoke",
                 "pos": at("BlastPoint")})
             children.append(bumper)
             children.append(obj("BlastPoint", position=(0, 1.0, -0.6)))
@@ -307,18 +307,7 @@ def _template(name, spec):
     return body
 
 
-def _blast():
-    """A plain burst: flash, sound, smoke and a push on what is near."""
-    return obj("VehicleBlast", behaviours=[{"class": "VehicleBurst", "force": 9000,
-                                            "radius": 8, "sound": "explosion_1",
-                                            "lifetime": 3.0}],
-               children=[obj("Flash", behaviours=[{"class": "Light", "type": "Point",
-                                                    "color": [1.0, 0.7, 0.35, 1.0],
-                                                    "intensity": 6, "range": 14}])])
-
-
 def build():
     for name, spec in CARS.items():
         templates["Vehicle" + name] = _template(name, spec)
-    templates["VehicleBlast"] = _blast()
     return templates

@@ -142,12 +142,13 @@ TEST_F(AnimTest, ShippedClipsAnimateTheDocumentedParts) {
   SceneObject* weapon = build(
       "Firearm", {"Weapon", "Weapon/Slide", "Weapon/Bolt", "Weapon/Magazine", "Weapon/Trigger"});
   SceneObject* drone = build("Drone", {"Turret", "Turret/Barrel"});
+  SceneObject* hand = build("Hand", {"Model", "Model/Detonator", "Model/Detonator/Button"});
   SceneObject* pivot = build("Pivot", {});
   SceneObject* slots = build("WeaponSlots", {"Highlight"});
   const std::pair<const char*, SceneObject*> layouts[] = {
-      {"zombie_", humanoid},    {"soldier_", humanoid}, {"beast_", beast},
-      {"drone_", drone},        {"camera_", pivot},     {"holder_", pivot},
-      {"weapon_breath", pivot}, {"weapon_", weapon},    {"hud_slot_", slots}};
+      {"zombie_", humanoid}, {"soldier_", humanoid}, {"beast_", beast},        {"drone_", drone},
+      {"camera_", pivot},    {"holder_", pivot},     {"weapon_breath", pivot}, {"weapon_", weapon},
+      {"hud_slot_", slots},  {"hand_", hand},        {"prop_", pivot}};
   std::string assets = SALVO_SOURCE_DIR "/assets";
   for (const auto& entry : std::filesystem::directory_iterator(assets + "/clips")) {
     std::string name = entry.path().stem().string();

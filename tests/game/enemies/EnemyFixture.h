@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/Vocabulary.h"
 #include "game/enemies/Locomotion.h"
+#include "game/explosives/GameExplosives.h"
 #include "game/flow/GameFlow.h"
 #include "game/player/GamePlayer.h"
 #include "game/soldiers/GameSoldiers.h"
@@ -33,6 +34,7 @@ class EnemyWorldTest : public ::testing::Test {
     RegisterGamePlayerClasses();
     RegisterGameFlowClasses();
     RegisterGameSoldiersClasses();
+    RegisterGameExplosivesClasses();  // the soldiers' grenade
     Log::SetEcho(false);
     Log::Clear();
     Time::SetTimeScale(1.0f);

@@ -10,23 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
+#include "game/explosives/GameExplosives.h"
+#include "game/explosives/HandExplosives.h"
 #include "game/player/GamePlayer.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/HUDManager.h"
 #include "game/ui/ManagerScore.h"
 #include "game/weapons/GameWeapons.h"
-
-// The explosives controller as the HUD and the console see it: a kind and a count.
-class ExplosivesStandIn : public Behaviour {
- public:
-  int explType = 1;
-  int grenadeCount = 3;
-  static void Reflect(ClassBuilder<ExplosivesStandIn>& c) {
-    c.Field<&ExplosivesStandIn::explType>("explType")
-        .Field<&ExplosivesStandIn::grenadeCount>("grenadeCount");
-  }
-};
 
 class HudTest : public ::testing::Test {
  protected:
@@ -36,7 +27,7 @@ class HudTest : public ::testing::Test {
     RegisterGamePlayerClasses();
     RegisterGameWeaponsClasses();
     RegisterGameUiClasses();
-    RegisterClass<ExplosivesStandIn>("ScriptExplosives");
+    RegisterGameExplosivesClasses();
     Log::SetEcho(false);
     Log::Clear();
     Time::SetTimeScale(1.0f);

@@ -21,7 +21,7 @@ class ConsoleTest : public HudTest {
   ConsoleTest() {
     AddPlayer();
     AddScore();
-    explosives = world.CreateObject("Hands").AddBehaviour<ExplosivesStandIn>();
+    explosives = world.CreateObject("Hands").AddBehaviour<ScriptExplosives>();
     SceneObject& carrier = world.CreateObject("Weapons");
     weapons = carrier.AddBehaviour<WeaponsPlayer>();
     weapons->SetEnabled(false);
@@ -45,7 +45,7 @@ class ConsoleTest : public HudTest {
     return hud->OutputText->text;
   }
 
-  ExplosivesStandIn* explosives = nullptr;
+  ScriptExplosives* explosives = nullptr;
   WeaponsPlayer* weapons = nullptr;
   ScriptWeapon* gun = nullptr;
 };
@@ -82,7 +82,7 @@ TEST_F(ConsoleTest, CommandsListTheirNotesAndValues) {
   EXPECT_FLOAT_EQ(gun->bulletSpeed, 250.0f);
   EXPECT_EQ(gun->numberOfClips, 7);
   EXPECT_EQ(Time::TargetFrameRate(), 30);
-  EXPECT_EQ(explosives->explType, HUDManager::kExplosivesSticky);
+  EXPECT_EQ(explosives->explType, Exposives::STICKY);
   EXPECT_EQ(explosives->grenadeCount, 3);
   EXPECT_EQ(score->killedEnemies, 1);  // the cash is one award of the multi-kill window
   EXPECT_FLOAT_EQ(score->finalScore, 150.0f);

@@ -189,7 +189,7 @@ TEST_F(HudReadoutTest, VehiclesForceTheMainCanvasAndHideThePromptAndCrosshairWhi
 
 TEST_F(HudReadoutTest, ExplosiveListShowsTheKindInHandWithACellPerExplosive) {
   AddPlayer();
-  auto* explosives = world.CreateObject("Hands").AddBehaviour<ExplosivesStandIn>();
+  auto* explosives = world.CreateObject("Hands").AddBehaviour<ScriptExplosives>();
   ScreenState::SetActual(800, 600, false);
   SceneObject& canvas = world.CreateObject("Canvas");
   canvas.AddBehaviour<Canvas>();
@@ -219,7 +219,7 @@ TEST_F(HudReadoutTest, ExplosiveListShowsTheKindInHandWithACellPerExplosive) {
                         {9, "", nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    explosives->explType = c.kind;
+    explosives->explType = Exposives(c.kind);
     explosives->grenadeCount = 2;
     EXPECT_EQ(hud->GrenadeType(), c.type);
     hud->SecondGadgetPool();
@@ -232,7 +232,7 @@ TEST_F(HudReadoutTest, ExplosiveListShowsTheKindInHandWithACellPerExplosive) {
     }
   }
   // A throw, or a new kind from the console, rebuilds the lists by itself.
-  explosives->explType = 2;
+  explosives->explType = Exposives::CLAYMORE;
   explosives->grenadeCount = 3;
   Frames(1);
   EXPECT_TRUE(hud->ClaymoreList->Owner().ActiveSelf());
@@ -242,7 +242,7 @@ TEST_F(HudReadoutTest, ExplosiveListShowsTheKindInHandWithACellPerExplosive) {
   EXPECT_EQ(hud->ClaymoreList->totalCount, 1);
 
   hud->GrenadeItem = "Grenade_Item";
-  explosives->explType = 1;
+  explosives->explType = Exposives::GRENADES;
   EXPECT_EQ(hud->GrenadeType(), "Grenade_Item");
 }
 

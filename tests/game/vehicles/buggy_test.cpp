@@ -167,7 +167,7 @@ TEST_F(BuggyTest, AtZeroTheDriverIsKilledFirstAndTheBuggyBlowsApartATenthLater) 
   Frames(1);
   EXPECT_EQ(world.Find("VehicleBuggy"), nullptr);
   EXPECT_EQ(world.Find("Buggy"), nullptr);
-  EXPECT_NE(world.Find("VehicleBlast"), nullptr);
+  EXPECT_NE(world.Find("ExplosionGrenade"), nullptr);
   Seconds(0.5f);
   EXPECT_GT(wheels[0]->transform.Position().y, wheelBefore.y + 1.0f) << "the wheels fly off";
 }
