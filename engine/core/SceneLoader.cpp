@@ -242,7 +242,7 @@ class SceneBuilder {
   // The classes' own checks, on every behaviour built, once references are set.
   bool RunLoadChecks() {
     for (SceneObject* root : ctx_.roots)
-      if (!CheckTree(*root, ctx_.asTemplate ? std::string() : root->name)) return false;
+      if (!CheckTree(*root, root->name)) return false;
     return true;
   }
 
@@ -288,8 +288,7 @@ class SceneBuilder {
       if (!type.loadCheck) continue;
       std::string field;
       std::string problem = type.loadCheck(*behaviour, field);
-      if (!problem.empty())
-        return Fail(Where(ctx_, path.empty() ? "." : path, type.name, field), problem), false;
+      if (!problem.empty()) return Fail(Where(ctx_, path, type.name, field), problem), false;
     }
     for (const Transform* child : object.transform.Children()) {
       const std::string& name = child->Owner().name;
