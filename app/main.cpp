@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
+#include "game/flow/Progress.h"
 
 namespace {
 
@@ -216,8 +217,9 @@ int main(int argc, char** argv) {
 
   Store store;
   if (!store.Open(options.storePath.empty() ? Store::DefaultPath() : options.storePath))
-    Refuse("the progress store can't be opened at " + store.Path());
+    Refuse(store.OpenError());
   store.MakeCurrent();
+  Progress::ResetInvalidKeys();
 
   World world(options.assetsRoot);
   world.SetFinishAsyncLoadsInFrame(options.headless);

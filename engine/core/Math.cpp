@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Math {
 
@@ -13,6 +14,16 @@ float Clamp01(float value) {
 }
 int Clamp(int value, int low, int high) {
   return std::min(std::max(value, low), high);
+}
+int TruncateToInt(double value) {
+  if (std::isnan(value)) return 0;
+  return int(std::clamp(value, double(std::numeric_limits<int>::min()),
+                        double(std::numeric_limits<int>::max())));
+}
+int AddSaturated(int a, int b) {
+  int sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 float Lerp(float a, float b, float t) {
   return a + (b - a) * Clamp01(t);

@@ -58,10 +58,10 @@ void MainmenuManager::Start() {
   Show(TopBar, true);
   Show(SurGv, Progress::GetInt(ProgressKeys::SurGV) == 0);
   Time::SetTargetFrameRate(60);
-  // A progress file that had to be replaced is said once, on the menu, never hidden.
+  // A progress file that had to be replaced, or can't be saved to, is said on the menu.
   if (StoreNotice) {
     Store* store = Store::Current();
-    std::string notice = store ? store->RecoveryNotice() : std::string();
+    std::string notice = store ? store->Notice() : std::string();
     StoreNotice->text = notice;
     StoreNotice->Owner().SetActive(!notice.empty());
   }
