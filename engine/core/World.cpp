@@ -596,6 +596,11 @@ int World::SceneCount() const {
   return int(sceneFiles_.size());
 }
 
+std::string World::ScenePath(int index) const {
+  if (index < 0 || index >= SceneCount()) return {};
+  return assetsRoot_ + "/" + sceneFiles_[size_t(index)];
+}
+
 void World::UnloadScene() {
   std::vector<SceneObject*> doomed;
   for (SceneObject* root : roots_)

@@ -105,6 +105,8 @@ class World {
 
   // --- scenes ---
   int SceneCount() const;
+  // The file scene `index` loads from; empty for an index that is not listed.
+  std::string ScenePath(int index) const;
   int ActiveSceneIndex() const { return activeScene_; }
   // Loads now (replacing every object that is not persistent). False, with the reason in the
   // log and the old scene kept, if the scene can't be loaded.

@@ -436,8 +436,8 @@ std::string Store::DefaultPath() {
 
 bool Store::Refuse(const std::string& problem) {
   impl = std::make_unique<Impl>();
+  // The caller reports it: the game refuses to start on one line.
   openError = "the progress store " + path + " " + problem;
-  Log::Error("Store: " + openError);
   return false;
 }
 

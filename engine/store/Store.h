@@ -42,7 +42,7 @@ class Store {
   //   (if readable) is played from memory, nothing is saved, and Notice() says so, once.
   // - Anything else at the path (a folder, a FIFO, a device, a dangling link), a file in use
   //   by another program, or a folder that cannot be made: false, with the reason in
-  //   OpenError(), and nothing at the path is touched.
+  //   OpenError() (not logged: the caller says it), and nothing at the path is touched.
   bool Open(const std::string& path);
   const std::string& OpenError() const { return openError; }
   // True when writes reach the disk; false while running without saving.

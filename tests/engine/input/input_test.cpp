@@ -38,6 +38,34 @@ TEST(ScriptedInputTest, LookLinesParseOrNameTheirProblem) {
   }
 }
 
+TEST(ScriptedInputTest, PressesAndAxesMustBeNamesTheGameKnows) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1 tap Fire1", ""},
+      {"1 down Select Next Weapon", ""},
+      {"1 up E", ""},
+      {"1 tap F12", ""},
+      {"1 tap 0", ""},
+      {"1 tap GamepadA", ""},
+      {"1 tap BackQuote", ""},
+      {"1 axis Mouse ScrollWheel -1", ""},
+      {"1 tap Fier1", "\"Fier1\" is not a button or key the game knows"},
+      {"1 tap fire1", "\"fire1\" is not a button or key the game knows"},
+      {"1 tap F13", "\"F13\" is not a button or key the game knows"},
+      {"1 down Mouse3", "\"Mouse3\" is not a button or key the game knows"},
+      {"1 tap e", "\"e\" is not a button or key the game knows"},
+      {"1 axis Mouse Z 0.5",
+       "\"Mouse Z\" is not an axis: Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel"},
+      {"1 axis Fire1 1",
+       "\"Fire1\" is not an axis: Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel"},
+      {"-3 tap Fire1", "frame numbers start at 0"},
+  };
+  for (const auto& [line, problem] : cases) {
+    ScriptedInput script;
+    std::string expected = *problem ? std::string("keys.txt:1: ") + problem : "";
+    EXPECT_EQ(script.Parse(std::string(line) + "\n", "keys.txt"), expected) << line;
+  }
+}
+
 // The game's look as the script sees it: a unit of Mouse X or Mouse Y turns the view by a rate
 // the script is not told, the pitch stopping at the game's limits.
 struct SimulatedView {

@@ -377,14 +377,13 @@ TEST_F(StoreTest, StoreThatCannotBeMadeFailsAndRefusesWrites) {
   std::string impossible = (folder / "file" / "progress.db").string();
   Store store;
   EXPECT_FALSE(store.Open(impossible));
-  ASSERT_EQ(ErrorLines().size(), 1u);
-  EXPECT_NE(ErrorLines()[0].find(impossible), std::string::npos);
+  EXPECT_NE(store.OpenError().find(impossible), std::string::npos) << store.OpenError();
 
   EXPECT_EQ(store.GetInt("TotalGold", 2), 2);
   EXPECT_FALSE(store.HasKey("TotalGold"));
   EXPECT_FALSE(store.SetInt("TotalGold", 5));
-  ASSERT_EQ(ErrorLines().size(), 2u);
-  EXPECT_NE(ErrorLines()[1].find("\"TotalGold\""), std::string::npos) << ErrorLines()[1];
+  ASSERT_EQ(ErrorLines().size(), 1u);
+  EXPECT_NE(ErrorLines()[0].find("\"TotalGold\""), std::string::npos) << ErrorLines()[0];
 }
 
 TEST_F(StoreTest, WritesThatCannotReachTheDiskFailLoudlyAndLoseNothing) {
@@ -488,7 +487,6 @@ TEST_F(StoreTest, WhatIsNotAProgressFileIsRefusedAndLeftAlone) {
     Store store;
     EXPECT_FALSE(store.Open(path));
     EXPECT_NE(store.OpenError().find(path), std::string::npos) << store.OpenError();
-    EXPECT_EQ(ErrorLines().size(), 1u);
     EXPECT_EQ(fs::symlink_status(path).type(), c.type);
     EXPECT_TRUE(BrokenCopies().empty());
     EXPECT_FALSE(store.SetInt("TotalGold", 1));
