@@ -56,4 +56,4 @@ sanitize: sanitize-build
 	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 1800
 
 soak: sanitize-build
-	@tools/soak --salvo $(SANITIZE_BUILD)/salvo --minutes $(MINUTES) --out $(SANITIZE_BUILD)/soak
+	@tools/soak --salvo $(SANITIZE_BUILD)/salvo --minutes $(MINUTES) --out $(SANITIZE_BUILD)/soak $(SOAK_ARGS)
