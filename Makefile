@@ -51,9 +51,14 @@ $(SANITIZE_BUILD)/CMakeCache.txt: | deps
 sanitize-build: $(SANITIZE_BUILD)/CMakeCache.txt
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
-# Sanitized code runs several times slower: the tests get more time.
+# Sanitized code runs several times slower: the tests get more time. The window test under Xvfb
+# is checked for every error but leaks: Mesa's driver and D-Bus keep blocks to the end, from
+# modules unloaded before the leak check can name them. Its headless twin checks our leaks.
+WINDOW_TEST := UnderXvfb
 sanitize: sanitize-build
-	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 1800
+	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 1800 -E $(WINDOW_TEST)
+	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=$(ASAN_OPTIONS):detect_leaks=0 \
+	  ctest --output-on-failure --timeout 1800 -R $(WINDOW_TEST)
 
 soak: sanitize-build
 	@tools/soak --salvo $(SANITIZE_BUILD)/salvo --minutes $(MINUTES) --out $(SANITIZE_BUILD)/soak $(SOAK_ARGS)

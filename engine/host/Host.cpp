@@ -125,6 +125,8 @@ DesktopHost::DesktopHost(World& world, VideoMode mode) : world_(world), mode_(mo
 }
 
 DesktopHost::~DesktopHost() {
+  // Like every module, it leaves the frame with its life: a world outliving it must not call it.
+  world_.RemoveModule(this);
   if (currentHost == this) currentHost = nullptr;
 }
 

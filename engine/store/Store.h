@@ -1,7 +1,8 @@
 #pragma once
 // The progress store: everything that outlives a run of the game, as typed keys (int, float,
 // string) in one SQLite file. Every write is committed before it returns, so there is no save
-// step and a crash or kill of the game keeps every write that had returned true.
+// step and a crash or kill of the game keeps every write that had returned true. (While the
+// game may not write the file, writes are kept in memory for the session only: see Open.)
 #include <memory>
 #include <string>
 #include <string_view>

@@ -98,6 +98,16 @@ TEST_F(ScenesTest, AsyncLoadReportsProgressThenSwaps) {
   EXPECT_NE(world.Find("Other"), nullptr);
 }
 
+// Quitting while a scene parses in the background: the parse ends before its job goes (the
+// sanitizer build sees a parse writing into a freed job).
+TEST_F(ScenesTest, AWorldGoneMidLoadWaitsForItsParseFirst) {
+  for (int round = 0; round < 20; ++round) {
+    World leaving(SALVO_SOURCE_DIR "/tests/engine/core/assets");
+    leaving.LoadSceneAsync(round % 2);
+  }
+  EXPECT_EQ(&World::Current(), &world);
+}
+
 TEST_F(ScenesTest, MissingSceneFailsAndKeepsTheCurrentOne) {
   ASSERT_TRUE(world.LoadSceneNow(0));
   EXPECT_FALSE(world.LoadSceneNow(99));
