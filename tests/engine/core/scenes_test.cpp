@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -10,8 +11,12 @@ namespace {
 
 class ScenesTest : public WorldTest {
  protected:
+  // In a folder of the test's own: the suite's tests run side by side.
   std::string WriteScene(const std::string& text) {
-    std::string path = testing::TempDir() + "/scene_under_test.json";
+    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
+                                   testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "scene_under_test.json").string();
     std::ofstream(path) << text;
     return path;
   }
