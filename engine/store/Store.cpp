@@ -203,14 +203,18 @@ bool IsPermissionProblem(int rc, int systemError) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-      return true;
     case SQLITE_CANTOPEN:
+      return true;
     case SQLITE_IOERR:
-      return systemError == EACCES || systemError == EPERM || systemError == EROFS ||
-             (rc & 0xFF) == SQLITE_CANTOPEN;
+      return systemError == EACCES || systemError == EPERM || systemError == EROFS;
     default:
       return false;
   }
+}
+
+// A failure that says what is in the file is not a database, or a broken one.
+bool IsDamage(int rc) {
+  return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT;
 }
 
 const char* KindOf(fs::file_type type) {
@@ -281,13 +285,13 @@ int Store::Impl::Inspect(const std::string& uri, std::string& reason, bool& dama
   damaged = false;
   int rc = Connect(uri, SQLITE_OPEN_READONLY, reason);
   if (rc != SQLITE_OK) {
-    damaged = (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT;
+    damaged = IsDamage(rc);
     return rc;
   }
   {
     Statement check;
     if ((rc = Prepare("PRAGMA integrity_check", check, reason))) {
-      damaged = (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT;
+      damaged = IsDamage(rc);
       return rc;
     }
     std::string verdict;
@@ -301,7 +305,7 @@ int Store::Impl::Inspect(const std::string& uri, std::string& reason, bool& dama
       return SQLITE_CORRUPT;
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-      damaged = (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT;
+      damaged = IsDamage(rc);
       return Fail(rc, reason);
     }
   }
