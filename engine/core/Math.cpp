@@ -20,11 +20,6 @@ int TruncateToInt(double value) {
   return int(std::clamp(value, double(std::numeric_limits<int>::min()),
                         double(std::numeric_limits<int>::max())));
 }
-int AddSaturated(int a, int b) {
-  int sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-}
 float Lerp(float a, float b, float t) {
   return a + (b - a) * Clamp01(t);
 }
