@@ -70,5 +70,5 @@ class Platform {
   bool firstFrame_ = true;
 };
 
-// --level L: straight into that level of the game map.
-void StartLevelIfAsked(const LaunchOptions& options, World& world);
+// --level L: straight into that level of the game map. Empty, or what is wrong.
+std::string StartLevelIfAsked(const LaunchOptions& options, World& world);

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/store/Store.h"
+#include "game/flow/Progress.h"
 #include "game/ui/SettingsFile.h"
 
 namespace {
@@ -30,6 +32,9 @@ struct Watch {
   const ClassInfo* type;
   const FieldInfo* field;
 };
+
+// A year of frames at 60 a second: a longer count is a typing slip.
+constexpr int64_t kMostFrames = int64_t(60) * 60 * 60 * 24 * 366;
 
 // One line naming what is wrong, then exit status 2.
 [[noreturn]] void Refuse(const std::string& problem) {
@@ -54,7 +59,7 @@ std::vector<Watch> ResolveWatches(const std::vector<std::string>& texts) {
 // Wall time of each frame's update and render. A scene's first frames pay for its load (the
 // load frame itself, first-frame hooks, buffers growing to size), so its first kWarmUpFrames
 // frames are not measured, the frame that loaded it counting as one. The samples are reserved
-// up front: a run without a frame limit measures only its first kUnlimitedRunFrames warm frames.
+// up front: a run measures at most its first kUnlimitedRunFrames warm frames.
 class FrameCostMeter : public EngineModule {
  public:
   static constexpr int64_t kWarmUpFrames = 30;
@@ -62,7 +67,8 @@ class FrameCostMeter : public EngineModule {
 
   FrameCostMeter(World& world, int64_t frameLimit) : world_(world) {
     world_.AddModule(this);
-    samplesMs_.reserve(size_t(frameLimit > 0 ? frameLimit : kUnlimitedRunFrames));
+    samplesMs_.reserve(
+        size_t(frameLimit > 0 ? std::min(frameLimit, kUnlimitedRunFrames) : kUnlimitedRunFrames));
   }
   ~FrameCostMeter() override { world_.RemoveModule(this); }
   FrameCostMeter(const FrameCostMeter&) = delete;
@@ -195,14 +201,25 @@ int main(int argc, char** argv) {
   std::vector<std::string> watchTexts;
   CLI::App cli("Salvo: a first-person shooter", "salvo");
   cli.add_flag("--headless", options.headless, "Run without a window or audio device");
-  cli.add_option("--frames", options.frames, "Stop after this many frames");
+  cli.add_option("--frames", options.frames, "Stop after this many frames (0: no limit)")
+      ->check(CLI::Range(int64_t(0), kMostFrames));
   CLI::Option* fixedFrameTime =
       cli.add_option("--dt", options.fixedFrameTime,
                      "Frame time in seconds: of a headless run (1/60 unless given), or of a "
                      "window, when given")
-          ->check(CLI::Range(0.0001, 1.0));
+          ->check(CLI::Validator(
+              [](std::string& text) {
+                // NaN passes every comparison of a range check: ask for a plain number.
+                float seconds = 0.0f;
+                bool number = CLI::detail::lexical_cast(text, seconds);
+                return number && std::isfinite(seconds) && seconds >= 0.0001f && seconds <= 1.0f
+                           ? std::string()
+                           : "wants seconds from 0.0001 to 1, got " + text;
+              },
+              "SECONDS", "frame time"));
   cli.add_option("--scene", options.scene, "Start in this scene (0 main menu, 1 game map)");
-  cli.add_option("--level", options.level, "Go straight to this level of the game map");
+  CLI::Option* level =
+      cli.add_option("--level", options.level, "Go straight to this level of the game map");
   cli.add_option("--input", options.inputScript, "Scripted input file")->check(CLI::ExistingFile);
   cli.add_option("--record", options.recordPath,
                  "Write the session's input here, as a script --input replays frame for frame");
@@ -214,7 +231,8 @@ int main(int argc, char** argv) {
   cli.add_option("--watch", watchTexts,
                  "Report this field of the first live behaviour (Class.field)");
   cli.add_option("--screenshot", options.screenshotPath, "Save a PNG of the window");
-  cli.add_option("--at-frame", options.screenshotFrame, "Frame of the screenshot");
+  cli.add_option("--at-frame", options.screenshotFrame, "Frame of the screenshot (the first is 1)")
+      ->check(CLI::Range(int64_t(1), kMostFrames));
   cli.add_option("--width", options.width, "Window width")->check(CLI::Range(320, 16384));
   cli.add_option("--height", options.height, "Window height")->check(CLI::Range(240, 16384));
   cli.add_flag("--fullscreen", options.fullscreen, "Full screen");
@@ -235,7 +253,8 @@ int main(int argc, char** argv) {
     Refuse(what.substr(0, what.find('\n')));
   }
 
-  if (options.frames < 0) Refuse("--frames must be 0 (no limit) or more");
+  if (level->count() > 0 && options.level < 0)
+    Refuse("--level " + std::to_string(options.level) + ": levels are numbered from 0");
   options.fixedFrameTimeWindowed = fixedFrameTime->count() > 0;
 
   RegisterEverything();
@@ -244,8 +263,9 @@ int main(int argc, char** argv) {
 
   Store store;
   if (!store.Open(options.storePath.empty() ? Store::DefaultPath() : options.storePath))
-    Refuse("the progress store can't be opened at " + store.Path());
+    Refuse(store.OpenError());
   store.MakeCurrent();
+  Progress::ResetInvalidKeys();
 
   World world(options.assetsRoot);
   world.SetFinishAsyncLoadsInFrame(options.headless);
@@ -297,7 +317,7 @@ int main(int argc, char** argv) {
   }
   if (!world.LoadSceneNow(options.scene))
     Refuse("scene " + std::to_string(options.scene) + " failed to load");
-  StartLevelIfAsked(options, world);
+  if (std::string problem = StartLevelIfAsked(options, world); !problem.empty()) Refuse(problem);
 
   int64_t frames = 0;
   while (!world.QuitRequested() && !platform.CloseRequested()) {

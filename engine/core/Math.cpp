@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Math {
 
@@ -13,6 +14,11 @@ float Clamp01(float value) {
 }
 int Clamp(int value, int low, int high) {
   return std::min(std::max(value, low), high);
+}
+int TruncateToInt(double value) {
+  if (std::isnan(value)) return 0;
+  return int(std::clamp(value, double(std::numeric_limits<int>::min()),
+                        double(std::numeric_limits<int>::max())));
 }
 float Lerp(float a, float b, float t) {
   return a + (b - a) * Clamp01(t);

@@ -32,6 +32,9 @@ inline const Quat kIdentity{1, 0, 0, 0};
 float Clamp(float value, float low, float high);
 float Clamp01(float value);
 int Clamp(int value, int low, int high);
+// Truncation toward zero, saturating at the int range (NaN reads 0): a float score or count
+// shown or stored as an int never wraps.
+int TruncateToInt(double value);
 float Lerp(float a, float b, float t);  // t clamped to [0, 1]
 float LerpUnclamped(float a, float b, float t);
 float InverseLerp(float a, float b, float value);  // clamped; 0 when a == b

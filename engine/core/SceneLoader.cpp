@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unordered_map>
 
@@ -23,6 +26,60 @@ bool ReadFile(const std::string& path, std::string& text) {
 
 std::string JsonTypeName(const json& value) {
   return value.type_name();
+}
+
+// Brackets a scene or template file may nest: far beyond any scene we build (an object's
+// children are two levels each), well short of what the loader's recursion can take.
+constexpr int kMostNesting = 256;
+
+// 1-based line of the byte at `offset`.
+size_t LineAt(const std::string& text, size_t offset) {
+  offset = std::min(offset, text.size());
+  return 1 + size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
+}
+
+// Parses a scene or template file; false with `error` naming the file and the line.
+bool ParseDocument(const std::string& path, const std::string& text, json& document,
+                   std::string& error) {
+  // Nesting is counted before parsing, so no deep file reaches anything recursive.
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMostNesting) {
+        error = path + ": line " + std::to_string(LineAt(text, i)) + ": nested deeper than " +
+                std::to_string(kMostNesting) + " levels";
+        return false;
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& problem) {
+    // The library's text carries its own line and column; ours comes first, always there.
+    std::string what = problem.what();
+    size_t detail = what.find("] ");
+    error = path + ": not valid JSON at line " + std::to_string(LineAt(text, problem.byte - 1)) +
+            ": " + (detail == std::string::npos ? what : what.substr(detail + 2));
+    return false;
+  } catch (const json::exception& problem) {  // a number beyond the double range
+    std::string what = problem.what();
+    size_t detail = what.find("] ");
+    error = path +
+            ": not valid JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2));
+    return false;
+  }
+  return true;
 }
 
 // A reference field waiting for the whole tree to exist.
@@ -51,13 +108,38 @@ std::string Where(const BuildContext& ctx, const std::string& objectPath,
   return text;
 }
 
-bool ReadNumbers(const json& value, float* out, size_t count) {
-  if (!value.is_array() || value.size() != count) return false;
-  for (size_t i = 0; i < count; ++i) {
-    if (!value[i].is_number()) return false;
-    out[i] = value[i].get<float>();
-  }
-  return true;
+// Empty, or why `value` is no float: not a number, or beyond the float range (1e39, 1e400).
+std::string ReadFloat(const json& value, float& out) {
+  if (!value.is_number()) return std::string("expected a number, found ") + value.type_name();
+  double wide = value.get<double>();
+  if (!std::isfinite(wide) || std::abs(wide) > double(std::numeric_limits<float>::max()))
+    return "the number " + value.dump() + " is beyond the float range";
+  out = float(wide);
+  return {};
+}
+
+// Empty, or why `value` is no int: not a whole number, or beyond 32 bits.
+std::string ReadInt(const json& value, int& out) {
+  if (!value.is_number_integer())
+    return std::string("expected a whole number, found ") + value.type_name();
+  bool fits = value.is_number_unsigned()
+                  ? value.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                  : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                        value.get<int64_t>() <= std::numeric_limits<int>::max();
+  if (!fits) return "the number " + value.dump() + " is beyond the int range";
+  out = value.get<int>();
+  return {};
+}
+
+// Empty, or what is wrong with `value` as `count` numbers (`shape` names them: "[x, y, z]").
+std::string ReadNumbers(const json& value, float* out, size_t count, const std::string& shape) {
+  if (!value.is_array() || value.size() != count)
+    return "expected " + shape + ", found " +
+           (value.is_array() ? std::to_string(value.size()) + " elements" : value.type_name());
+  for (size_t i = 0; i < count; ++i)
+    if (std::string problem = ReadFloat(value[i], out[i]); !problem.empty())
+      return shape + " element " + std::to_string(i) + ": " + problem;
+  return {};
 }
 
 bool ReadColour(const std::string& text, float* out) {
@@ -82,15 +164,12 @@ std::string ReadValue(BuildContext& ctx, const TypeDesc& type, void* field, cons
       *static_cast<bool*>(field) = value.get<bool>();
       return {};
     case FieldKind::Int:
-      if (!value.is_number_integer()) return wrong("a whole number");
-      *static_cast<int*>(field) = value.get<int>();
-      return {};
+      return ReadInt(value, *static_cast<int*>(field));
     case FieldKind::Float:
-      if (!value.is_number()) return wrong("a number");
-      *static_cast<float*>(field) = value.get<float>();
-      return {};
+      return ReadFloat(value, *static_cast<float*>(field));
     case FieldKind::Double:
       if (!value.is_number()) return wrong("a number");
+      if (!std::isfinite(value.get<double>())) return "the number is beyond the double range";
       *static_cast<double*>(field) = value.get<double>();
       return {};
     case FieldKind::String:
@@ -102,33 +181,37 @@ std::string ReadValue(BuildContext& ctx, const TypeDesc& type, void* field, cons
       *static_cast<Name*>(field) = Name(value.get<std::string>());
       return {};
     case FieldKind::Vec2:
-      if (!ReadNumbers(value, &static_cast<Vec2*>(field)->x, 2)) return wrong("[x, y]");
-      return {};
+      return ReadNumbers(value, &static_cast<Vec2*>(field)->x, 2, "[x, y]");
     case FieldKind::Vec3:
-      if (!ReadNumbers(value, &static_cast<Vec3*>(field)->x, 3)) return wrong("[x, y, z]");
-      return {};
+      return ReadNumbers(value, &static_cast<Vec3*>(field)->x, 3, "[x, y, z]");
     case FieldKind::Vec4: {
       float* out = &static_cast<Vec4*>(field)->x;
       if (value.is_string() && ReadColour(value.get<std::string>(), out)) return {};
-      if (!ReadNumbers(value, out, 4)) return wrong("[x, y, z, w] or \"#RRGGBB\"");
-      return {};
+      if (value.is_string())
+        return "expected \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + value.get<std::string>() + "\"";
+      return ReadNumbers(value, out, 4, "[x, y, z, w]");
     }
     case FieldKind::Quat: {
       Vec3 euler;
-      if (!ReadNumbers(value, &euler.x, 3)) return wrong("Euler angles [x, y, z]");
+      if (std::string problem = ReadNumbers(value, &euler.x, 3, "Euler angles [x, y, z]");
+          !problem.empty())
+        return problem;
       *static_cast<Quat*>(field) = Math::Euler(euler);
       return {};
     }
     case FieldKind::Enum: {
       const EnumInfo* info = *type.enumInfo;
       int parsed = 0;
-      if (value.is_number_integer()) {
-        parsed = value.get<int>();
-      } else if (!value.is_string() || !info || !info->ValueOf(value.get<std::string>(), parsed)) {
+      // A number must be one of the members' values too: 99 or -7 is no member.
+      bool member =
+          value.is_number_integer()
+              ? ReadInt(value, parsed).empty() && info && info->NameOf(parsed)
+              : value.is_string() && info && info->ValueOf(value.get<std::string>(), parsed);
+      if (!member) {
         std::string members;
         if (info)
-          for (const auto& member : info->members) members += " " + member.first;
-        return "expected one of:" + members;
+          for (const auto& named : info->members) members += " " + named.first;
+        return "expected one of:" + members + ", found " + value.dump();
       }
       *static_cast<int*>(field) = parsed;
       return {};
@@ -188,6 +271,9 @@ class SceneBuilder {
 
   SceneObject* Build(const json& spec, SceneObject* parent, const std::string& parentPath) {
     if (!spec.is_object()) return Fail(parentPath + "/?", "an object must be a JSON object");
+    if (spec.contains("name") && !spec["name"].is_string())
+      return Fail(parentPath.empty() ? "?" : parentPath + "/?",
+                  "\"name\" must be a string, found " + JsonTypeName(spec["name"]));
     std::string name = spec.value("name", std::string("Object"));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     static const char* const kKeys[] = {"name",     "tag",        "layer", "active",   "static",
@@ -410,8 +496,7 @@ static void ParseJob(SceneLoadJob& job) {
     return;
   }
   job.progress = 0.5f;
-  job.document = json::parse(text, nullptr, false);
-  if (job.document.is_discarded()) job.parseError = job.path + ": not valid JSON";
+  ParseDocument(job.path, text, job.document, job.parseError);
   job.progress = 0.9f;
 }
 
@@ -455,8 +540,14 @@ SceneObject* SceneLoader::Stage(World& world, SceneLoadJob& job, std::string& er
     error = job.path + ": expected {\"objects\": [...]}";
     return nullptr;
   }
-  for (const json& spec : document["objects"])
-    if (!builder.Build(spec, nullptr, "")) break;
+  // Every value is checked before it is read; should one slip through, its exception is still a
+  // refused file, not an abort.
+  try {
+    for (const json& spec : document["objects"])
+      if (!builder.Build(spec, nullptr, "")) break;
+  } catch (const json::exception& problem) {
+    builder.Fail(ctx.file, problem.what());
+  }
   if (ctx.error.empty() && builder.ResolveRefs()) builder.RunLoadChecks();
   if (!ctx.error.empty()) {
     error = ctx.error;
@@ -479,14 +570,16 @@ SceneObject* SceneLoader::LoadTemplate(World& world, std::string_view name, std:
     error = "Template \"" + std::string(name) + "\" not found (" + path + ")";
     return nullptr;
   }
-  json document = json::parse(text, nullptr, false);
-  if (document.is_discarded()) {
-    error = path + ": not valid JSON";
-    return nullptr;
-  }
+  json document;
+  if (!ParseDocument(path, text, document, error)) return nullptr;
   BuildContext ctx{world, path, true, std::string(name), {}, {}, {}};
   SceneBuilder builder(ctx);
-  SceneObject* root = builder.Build(document, nullptr, "");
+  SceneObject* root = nullptr;
+  try {
+    root = builder.Build(document, nullptr, "");
+  } catch (const json::exception& problem) {
+    builder.Fail(ctx.file, problem.what());
+  }
   if (root && ctx.error.empty() && builder.ResolveRefs()) builder.RunLoadChecks();
   if (!ctx.error.empty()) {
     error = ctx.error;

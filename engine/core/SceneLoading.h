@@ -14,6 +14,10 @@ class World;
 class SceneObject;
 
 struct SceneLoadJob {
+  // The parse thread writes into the job until it ends: join it before any member goes.
+  ~SceneLoadJob() {
+    if (parsing.valid()) parsing.wait();
+  }
   int sceneIndex = -1;
   std::string path;
   std::future<void> parsing;

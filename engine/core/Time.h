@@ -27,7 +27,10 @@ inline float UnscaledDeltaTime() {
 inline float TimeScale() {
   return State().timeScale;
 }
-void SetTimeScale(float scale);  // negative scales are clamped to 0
+// The fastest the game may run: beyond it a frame's step would be longer than anything in the
+// game is made to move through. Scales are clamped to [0, kMaxTimeScale]; NaN resets to 1.
+inline constexpr float kMaxTimeScale = 100.0f;
+void SetTimeScale(float scale);
 inline float FixedDeltaTime() {
   return State().fixedDeltaTime;
 }

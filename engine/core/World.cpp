@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -31,7 +32,7 @@ TimeState& Time::State() {
 }
 
 void Time::SetTimeScale(float scale) {
-  State().timeScale = std::max(0.0f, scale);
+  State().timeScale = std::isnan(scale) ? 1.0f : std::clamp(scale, 0.0f, kMaxTimeScale);
 }
 
 void Time::SetFixedDeltaTime(float seconds) {
@@ -458,7 +459,10 @@ void World::Frame(float realDeltaTime) {
 }
 
 void World::StepPhysics() {
-  physicsAccumulator_ += time_.deltaTime;
+  // A frame catches physics up by at most the longest frame: a huge time scale or a long stall
+  // slows the simulation down rather than stepping it for ever.
+  physicsAccumulator_ = std::min(physicsAccumulator_ + time_.deltaTime,
+                                 double(std::max(time_.maximumDeltaTime, time_.fixedDeltaTime)));
   while (physicsAccumulator_ >= time_.fixedDeltaTime) {
     physicsAccumulator_ -= time_.fixedDeltaTime;
     time_.inPhysicsStep = true;
@@ -605,6 +609,11 @@ int World::FindScene(std::string_view file) const {
   for (size_t i = 0; i < sceneFiles_.size(); ++i)
     if (sceneFiles_[i] == file) return int(i);
   return -1;
+}
+
+std::string World::ScenePath(int index) const {
+  if (index < 0 || index >= SceneCount()) return {};
+  return assetsRoot_ + "/" + sceneFiles_[size_t(index)];
 }
 
 void World::UnloadScene() {

@@ -115,6 +115,8 @@ class World {
   int SceneCount() const;
   // The index of a scene by its file as listed ("scenes/menu.json"); -1 when it is not listed.
   int FindScene(std::string_view file) const;
+  // The file scene `index` loads from; empty for an index that is not listed.
+  std::string ScenePath(int index) const;
   int ActiveSceneIndex() const { return activeScene_; }
   // Loads now (replacing every object that is not persistent). False, with the reason in the
   // log and the old scene kept, if the scene can't be loaded.

@@ -1,9 +1,12 @@
 #include "engine/host/Host.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -40,23 +43,81 @@ bool Host::CallCurrent(std::string_view method) {
   return currentHost->Call(method);
 }
 
+namespace {
+struct OpeningPage {
+  pid_t opener;
+  std::string address;
+};
+std::vector<OpeningPage> openingPages;
+
+// Only web pages: a scheme of http or https (any case), "://", a host, and nothing that is not
+// a printable character, so no file, local path or option ever reaches the desktop's opener.
+bool IsWebAddress(std::string_view address) {
+  size_t colon = address.find("://");
+  if (colon == std::string_view::npos || colon + 3 >= address.size()) return false;
+  std::string scheme(address.substr(0, colon));
+  for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme != "http" && scheme != "https") return false;
+  if (address[colon + 3] == '/') return false;
+  for (unsigned char c : address)
+    if (c <= ' ' || c == 0x7F) return false;
+  return true;
+}
+
+// For the log: an address shown as it came, control bytes and all, cannot break the line.
+std::string Shown(std::string_view address) {
+  std::string shown;
+  for (unsigned char c : address.substr(0, 200)) shown += c < ' ' || c == 0x7F ? '?' : char(c);
+  return shown;
+}
+}  // namespace
+
 bool Host::OpenURL(std::string_view url) {
   std::string address(url);
-  // A shell starts the browser in the background and returns at once, so no child is left
-  // behind unwaited.
-  char shell[] = "sh", flag[] = "-c", script[] = "xdg-open \"$1\" >/dev/null 2>&1 &";
-  char* argv[] = {shell, flag, script, shell, address.data(), nullptr};
-  pid_t child = 0;
-  int status = 0;
-  bool started =
-      !address.empty() && posix_spawnp(&child, shell, nullptr, nullptr, argv, environ) == 0 &&
-      waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!started) {
-    Log::Error("Could not open \"" + address + "\"");
+  if (!IsWebAddress(address)) {
+    Log::Error("Not opening \"" + Shown(address) + "\": only http and https pages are opened");
     return false;
   }
-  Log::Info("Opening " + address);
+  // xdg-open is started directly, with no shell between, the address as its one argument
+  // (it takes no "--"; the address can't start like an option, it starts with the scheme).
+  // Its output goes nowhere; it is waited for between frames, so the game never stalls.
+  char opener[] = "xdg-open";
+  char* argv[] = {opener, address.data(), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  for (int stream : {0, 1, 2})
+    posix_spawn_file_actions_addopen(&quiet, stream, "/dev/null", stream ? O_WRONLY : O_RDONLY, 0);
+  pid_t child = 0;
+  int failed = posix_spawnp(&child, opener, &quiet, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (failed) {
+    Log::Error("Could not open \"" + address + "\": xdg-open can't be started (" +
+               std::strerror(failed) + ")");
+    return false;
+  }
+  openingPages.push_back({child, address});
   return true;
+}
+
+bool Host::ReapOpenedURLs() {
+  for (auto page = openingPages.begin(); page != openingPages.end();) {
+    int status = 0;
+    pid_t done = waitpid(page->opener, &status, WNOHANG);
+    if (done == 0) {
+      ++page;
+      continue;
+    }
+    if (done == page->opener && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      Log::Info("Opened " + page->address);
+    } else {
+      Log::Error("Could not open \"" + page->address + "\": xdg-open " +
+                 (done == page->opener && WIFEXITED(status)
+                      ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                      : std::string("failed")));
+    }
+    page = openingPages.erase(page);
+  }
+  return openingPages.empty();
 }
 
 DesktopHost::DesktopHost(World& world, VideoMode mode, bool showInterstitials)
@@ -65,6 +126,8 @@ DesktopHost::DesktopHost(World& world, VideoMode mode, bool showInterstitials)
 }
 
 DesktopHost::~DesktopHost() {
+  // Like every module, it leaves the frame with its life: a world outliving it must not call it.
+  world_.RemoveModule(this);
   if (currentHost == this) currentHost = nullptr;
 }
 
@@ -145,6 +208,7 @@ void DesktopHost::Finish(bool watched) {
 }
 
 void DesktopHost::PollInput() {
+  if (!openingPages.empty()) ReapOpenedURLs();
   if (screen_ != HostScreen::Interstitial && screen_ != HostScreen::RewardedVideo) return;
   secondsLeft_ -= world_.Time().unscaledDeltaTime;
   if (secondsLeft_ <= 0.0f) Finish(true);

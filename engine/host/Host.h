@@ -20,8 +20,13 @@ class Host {
   static void SetCurrent(Host* host);
   // Calls the current host; with none set, logs and returns false.
   static bool CallCurrent(std::string_view method);
-  // Hands a web address to the desktop's browser (xdg-open); false if it could not be started.
+  // Hands an http or https address to the desktop's browser (xdg-open). False, with an error
+  // line, for any other address or when xdg-open can't be started. The page is logged as
+  // opened only once xdg-open has finished with it, which ReapOpenedURLs notices.
   static bool OpenURL(std::string_view url);
+  // Logs the pages whose opening has finished, one way or the other; true when none is still
+  // on its way. The desktop host calls it every frame.
+  static bool ReapOpenedURLs();
 };
 
 // What the desktop host is showing, for the window layer to draw.

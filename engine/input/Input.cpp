@@ -342,6 +342,75 @@ constexpr float kMaxDegreesPerUnit = 100.0f;
 // A step meant to turn the view less than this is lost in the view's own shake.
 constexpr float kMinTurnToMeasure = 0.1f;
 
+// The names a script may press: every default button and the keys bound to it, and every key,
+// mouse button and gamepad button the devices report.
+bool IsPressableName(std::string_view name) {
+  for (const DefaultButton& binding : kDefaultButtons) {
+    if (name == binding.button) return true;
+    for (const char* key : binding.keys)
+      if (name == key) return true;
+  }
+  auto numbered = [&](std::string_view prefix, int lowest, int highest) {
+    if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size()) return false;
+    std::string_view digits = name.substr(prefix.size());
+    if (digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return false;
+    int number = 0;
+    for (char c : digits) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+      number = number * 10 + (c - '0');
+    }
+    return number >= lowest && number <= highest;
+  };
+  if (name.size() == 1 && (std::isupper(static_cast<unsigned char>(name[0])) ||
+                           std::isdigit(static_cast<unsigned char>(name[0]))))
+    return true;
+  if (numbered("F", 1, 12) || numbered("Mouse", 0, 2)) return true;
+  static const char* const kOtherKeys[] = {"Space",
+                                           "Return",
+                                           "Escape",
+                                           "Backspace",
+                                           "Tab",
+                                           "BackQuote",
+                                           "LeftShift",
+                                           "RightShift",
+                                           "LeftControl",
+                                           "RightControl",
+                                           "LeftAlt",
+                                           "RightAlt",
+                                           "UpArrow",
+                                           "DownArrow",
+                                           "LeftArrow",
+                                           "RightArrow",
+                                           "Delete",
+                                           "KeypadEnter",
+                                           "Minus",
+                                           "Equals",
+                                           "GamepadA",
+                                           "GamepadB",
+                                           "GamepadX",
+                                           "GamepadY",
+                                           "GamepadBack",
+                                           "GamepadStart",
+                                           "GamepadLeftStick",
+                                           "GamepadRightStick",
+                                           "GamepadLeftShoulder",
+                                           "GamepadRightShoulder",
+                                           "GamepadUp",
+                                           "GamepadDown",
+                                           "GamepadLeft",
+                                           "GamepadRight",
+                                           "GamepadLeftTrigger",
+                                           "GamepadRightTrigger"};
+  for (const char* key : kOtherKeys)
+    if (name == key) return true;
+  return false;
+}
+
+bool IsAxisName(std::string_view name) {
+  return name == "Horizontal" || name == "Vertical" || name == "Mouse X" || name == "Mouse Y" ||
+         name == "Mouse ScrollWheel";
+}
+
 // A word that starts like a number is meant as one.
 bool LooksNumeric(const std::string& word) {
   return !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' ||
@@ -364,11 +433,20 @@ float ScriptedInput::View::Pitch() const {
 }
 
 std::string ScriptedInput::Load(const std::string& path) {
-  std::ifstream in(path);
+  // Read as a stream up to a limit, so a pipe works and a device or a runaway file can't take
+  // the machine's memory.
+  std::ifstream in(path, std::ios::binary);
   if (!in) return path + ": can't be read";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    if (text.size() + size_t(in.gcount()) > kMaxScriptBytes)
+      return path + ": longer than " + std::to_string(kMaxScriptBytes >> 20) +
+             " MiB; input scripts are smaller";
+    text.append(chunk, size_t(in.gcount()));
+  }
+  if (in.bad()) return path + ": can't be read";
+  return Parse(text, path);
 }
 
 std::string ScriptedInput::Parse(const std::string& text, const std::string& fileName) {
@@ -407,13 +485,18 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
     if (verb == "down" || verb == "up" || verb == "tap") {
       event.kind = verb == "down" ? Kind::Down : verb == "up" ? Kind::Up : Kind::Tap;
       event.name = restOfLine();
-      if (event.name.empty()) return fail("expected a button, key or axis name");
+      if (event.name.empty()) return fail("expected a button or key name");
+      if (!IsPressableName(event.name))
+        return fail("\"" + event.name + "\" is not a button or key the game knows");
     } else if (verb == "axis") {
       event.kind = Kind::Axis;
       std::string rest = restOfLine();
       size_t split = rest.find_last_of(' ');
       if (split == std::string::npos) return fail("expected: axis <Name> <value>");
       event.name = rest.substr(0, split);
+      if (!IsAxisName(event.name))
+        return fail("\"" + event.name +
+                    "\" is not an axis: Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel");
       std::string number = rest.substr(split + 1);
       if (!ParseNumber(number, event.value)) return fail("\"" + number + "\" is not a number");
     } else if (verb == "move" || verb == "pointer") {

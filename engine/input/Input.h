@@ -161,6 +161,7 @@ class ScriptedInput {
 
   // Empty string on success, otherwise "<file>:<line>: <what is wrong>".
   std::string Load(const std::string& path);
+  static constexpr size_t kMaxScriptBytes = size_t(64) << 20;
   std::string Parse(const std::string& text, const std::string& fileName);
   // Applies the events of `frame` (and any earlier ones not yet applied), then steers a look
   // in progress. Call before the frame.

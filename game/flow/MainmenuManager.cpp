@@ -61,10 +61,11 @@ void MainmenuManager::Start() {
   Show(SurGv, Progress::GetInt(ProgressKeys::SurGV) == 0);
   Time::SetTargetFrameRate(60);
   ShowContinue();
-  // A progress file that had to be replaced is said once, on the menu, never hidden.
+  // A progress file that had to be replaced, or can't be saved to, is said on the menu, and so
+  // is a settings file that had to be.
   if (StoreNotice) {
     Store* store = Store::Current();
-    std::string notice = store ? store->RecoveryNotice() : std::string();
+    std::string notice = store ? store->Notice() : std::string();
     const std::string& settings = PlayerSettings::Notice();
     if (!settings.empty()) notice += (notice.empty() ? "" : "\n") + settings;
     StoreNotice->text = notice;

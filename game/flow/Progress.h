@@ -25,6 +25,10 @@ int GetInt(std::string_view key);
 float GetFloat(std::string_view key);
 void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
-// Read, add, write back.
+// One atomic change of the stored value, saturating at the int range: copies of the game
+// adding at once all count, and gold never wraps.
 void AddInt(std::string_view key, int amount);
+// Resets each progress key holding a value of the wrong type or out of its range to its
+// default, with a warning naming it; every other key is kept. Run once the store is open.
+void ResetInvalidKeys();
 }  // namespace Progress

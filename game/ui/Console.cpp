@@ -26,11 +26,6 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Truncation toward zero, held inside the int range.
-int Truncate(float number) {
-  constexpr float kHighest = 2147483520.0f;  // the largest float below 2^31
-  return int(std::clamp(number, -kHighest, kHighest));
-}
 // Drops the oldest lines of `text` (each ending with a line break) beyond the last `lines`.
 void KeepLastLines(std::string& text, size_t lines) {
   size_t start = text.size();
@@ -169,11 +164,12 @@ Routine HUDManager::RunCommand() {
       break;
     case 4:
       if (number)
-        if (ScriptWeapon* weapon = WeaponInHand()) weapon->numberOfClips = Truncate(*number);
+        if (ScriptWeapon* weapon = WeaponInHand())
+          weapon->numberOfClips = Math::TruncateToInt(*number);
       break;
     case 5:
       if (number) {
-        Time::SetTargetFrameRate(Truncate(*number));
+        Time::SetTargetFrameRate(Math::TruncateToInt(*number));
         listParsed(" - max frame rate set to ");
       }
       break;
@@ -181,7 +177,10 @@ Routine HUDManager::RunCommand() {
       if (number) {
         Time::SetTimeScale(*number);
         CloseConsole();
-        listParsed(" - TimeScale set to ");
+        // Lists the scale the game took, which is held to its range.
+        entry.note = " - TimeScale set to ";
+        entry.text2 = FormatNumber(Time::TimeScale());
+        entries.push_back(entry);
       }
       break;
     case 7:
@@ -198,7 +197,7 @@ Routine HUDManager::RunCommand() {
         if (ManagerScore* score = ScoreManager.Get()) {
           score->killedEnemies += 1;
           score->waitTime = 1.0f;
-          score->finalScore += float(Truncate(*number));
+          score->finalScore += float(Math::TruncateToInt(*number));
         }
         listParsed(" Cash + ");
       }

@@ -107,7 +107,9 @@ void HUDManager::Update() {
   }
   if (ScoreManager && ScoreText) {
     char digits[16];
-    auto end = std::to_chars(digits, digits + sizeof digits, int(ScoreManager->currentScore)).ptr;
+    auto end = std::to_chars(digits, digits + sizeof digits,
+                             Math::TruncateToInt(ScoreManager->currentScore))
+                   .ptr;
     SetLabel(ScoreText.Get(), std::string_view(digits, size_t(end - digits)));
   }
   if (SkillPointsText && SkillPointsText->Owner().ActiveInHierarchy()) {

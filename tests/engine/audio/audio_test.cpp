@@ -233,15 +233,16 @@ TEST(OpenALDevice, PlaysThroughToTheRightEar) {
     if (!audio.HasRealDevice()) GTEST_SKIP() << "OpenAL Soft has no file output here";
     SceneObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
-    AudioSource* source = Audio::PlayClipAtPoint("tone_half", {4, 0, 0});
-    ASSERT_NE(source, nullptr);
+    // The one-shot removes itself when its sound ends: a handle, not the pointer, outlives it.
+    Ref<AudioSource> source = Audio::PlayClipAtPoint("tone_half", {4, 0, 0});
+    ASSERT_TRUE(source);
     auto start = std::chrono::steady_clock::now();
-    while (source->IsPlaying() &&
+    while (source && source->IsPlaying() &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       world.Frame(kDt);
     }
-    EXPECT_FALSE(source->IsPlaying()) << "the device reports the clip's end";
+    EXPECT_FALSE(source && source->IsPlaying()) << "the device reports the clip's end";
   }
   // A float stereo file: sum each channel's loudness.
   std::ifstream file(output, std::ios::binary);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TestClasses.h"
 
 using ::testing::ElementsAre;
@@ -157,6 +159,29 @@ TEST_F(LifecycleTest, PhysicsStepsFollowTheAccumulatorAndReportTheStepLength) {
   int before = counter->steps;
   Frames(30);
   EXPECT_EQ(counter->steps, before);
+}
+
+TEST_F(LifecycleTest, AHugeTimeScaleIsHeldToItsRangeAndAFrameCatchesUpOnlySoFar) {
+  auto* counter = world.CreateObject("body").AddBehaviour<PhysicsCounter>();
+  Time::SetFixedDeltaTime(0.02f);
+  const std::pair<float, float> scales[] = {
+      {1e30f, Time::kMaxTimeScale}, {-3.0f, 0.0f}, {std::nanf(""), 1.0f}, {2.0f, 2.0f}};
+  for (auto [asked, taken] : scales) {
+    Time::SetTimeScale(asked);
+    EXPECT_EQ(Time::TimeScale(), taken) << asked;
+  }
+  Frames(1);
+  // Even past the range (set behind the clamp's back), a frame steps physics through at most
+  // the longest frame and returns.
+  world.Time().timeScale = 3e7f;
+  const int mostSteps = int(world.Time().maximumDeltaTime / 0.02f) + 1;
+  for (int frame = 0; frame < 3; ++frame) {
+    int before = counter->steps;
+    Frames(1);
+    EXPECT_LE(counter->steps - before, mostSteps);
+    EXPECT_GE(counter->steps - before, mostSteps - 1);
+  }
+  Time::SetTimeScale(1.0f);
 }
 
 TEST_F(LifecycleTest, ParentChangesKeepWorldPlacementAndActivity) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -10,8 +11,12 @@ namespace {
 
 class ScenesTest : public WorldTest {
  protected:
+  // In a folder of the test's own: the suite's tests run side by side.
   std::string WriteScene(const std::string& text) {
-    std::string path = testing::TempDir() + "/scene_under_test.json";
+    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
+                                   testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "scene_under_test.json").string();
     std::ofstream(path) << text;
     return path;
   }
@@ -98,6 +103,16 @@ TEST_F(ScenesTest, AsyncLoadReportsProgressThenSwaps) {
   EXPECT_NE(world.Find("Other"), nullptr);
 }
 
+// Quitting while a scene parses in the background: the parse ends before its job goes (the
+// sanitizer build sees a parse writing into a freed job).
+TEST_F(ScenesTest, AWorldGoneMidLoadWaitsForItsParseFirst) {
+  for (int round = 0; round < 20; ++round) {
+    World leaving(SALVO_SOURCE_DIR "/tests/engine/core/assets");
+    leaving.LoadSceneAsync(round % 2);
+  }
+  EXPECT_EQ(&World::Current(), &world);
+}
+
 TEST_F(ScenesTest, MissingSceneFailsAndKeepsTheCurrentOne) {
   ASSERT_TRUE(world.LoadSceneNow(0));
   EXPECT_FALSE(world.LoadSceneNow(99));
@@ -126,6 +141,28 @@ TEST_F(ScenesTest, LoaderErrorsNameFileObjectClassAndFieldAndLeaveNothingBehind)
       {R"({"objects": [{"name": "A", "template": "NoSuchThing"}]})", {"NoSuchThing"}},
       {R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", {"positon"}},
       {R"({"objects": [{"name": "A"}, )", {"not valid JSON"}},
+      {"{\"objects\": [\n{\"name\": \"A\"},\n{\"name\": \"B\" \"tag\": 1}]}",
+       {"not valid JSON at line 3"}},
+      {R"({"objects": [{"name": 5}]})", {"\"name\" must be a string, found number"}},
+      {R"({"objects": [{"name": "A", "children": [{"name": null}]}]})",
+       {"\"A/?\"", "\"name\" must be a string, found null"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Damageable", "health": 1e39}]}]})",
+       {"\"A\"", "Damageable", "health", "beyond the float range"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Damageable", "health": 1e400}]}]})",
+       {"not valid JSON"}},
+      {R"({"objects": [{"name": "A", "layer": 99999999999}]})", {"layer", "beyond the int range"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Linker", "rows": [{"index": 18446744073709551615}]}]}]})",
+       {"Linker", "rows", "element 0: index", "beyond the int range"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Linker", "mode": 99}]}]})",
+       {"mode", "SEMI AUTO BURST, found 99"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Linker", "mode": -7}]}]})",
+       {"mode", "found -7"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Linker", "offset": [0, "a", 0]}]}]})",
+       {"offset", "[x, y, z] element 1: expected a number, found string"}},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Linker", "offset": [0, 0]}]}]})",
+       {"offset", "expected [x, y, z], found 2 elements"}},
+      {R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+       {"position", "element 1", "beyond the float range"}},
   };
   for (const Case& c : cases) {
     int before = world.ObjectCount();
@@ -137,6 +174,21 @@ TEST_F(ScenesTest, LoaderErrorsNameFileObjectClassAndFieldAndLeaveNothingBehind)
     EXPECT_EQ(world.ObjectCount(), before) << "a failed load leaves nothing behind";
     EXPECT_EQ(world.Find("A"), nullptr);
   }
+}
+
+TEST_F(ScenesTest, NestingBeyondTheLimitIsRefusedNotFollowed) {
+  auto nested = [](int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) text += R"({"name": "A", "children": [)";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]}";
+  };
+  std::string error = world.LoadSceneFile(WriteScene(nested(20000)));
+  EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error;
+  EXPECT_EQ(world.Find("A"), nullptr);
+  // A deep tree within the limit loads whole.
+  EXPECT_EQ(world.LoadSceneFile(WriteScene(nested(100))), "");
+  EXPECT_NE(world.Find("A"), nullptr);
 }
 
 }  // namespace

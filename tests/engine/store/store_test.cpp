@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/engine/store/RawSql.h"
 
 namespace fs = std::filesystem;
 using Type = Store::Entry::Type;
@@ -114,7 +116,7 @@ TEST_F(StoreTest, AbsentKeysReadAsTheirFallback) {
   ASSERT_TRUE(store.Open(path));
   EXPECT_TRUE(fs::is_regular_file(path));
   EXPECT_EQ(store.Path(), path);
-  EXPECT_EQ(store.RecoveryNotice(), "");
+  EXPECT_EQ(store.Notice(), "");
 
   EXPECT_FALSE(store.HasKey("TotalGold"));
   EXPECT_EQ(store.GetInt("TotalGold"), 0);
@@ -158,7 +160,7 @@ TEST_F(StoreTest, ValuesRoundTripExactlyAndSurviveReopen) {
   }
   Store store;
   ASSERT_TRUE(store.Open(path));
-  EXPECT_EQ(store.RecoveryNotice(), "");
+  EXPECT_EQ(store.Notice(), "");
   for (const Store::Entry& entry : entries) ExpectHolds(store, entry);
 
   std::vector<Store::Entry> listed = store.Entries();
@@ -297,10 +299,12 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideReportedAndReplaced) {
          bytes.replace(pageSize, 16, std::string(16, '\xff'));  // page 2 holds the table
          WriteFile(path, bytes);
        }},
-      {"folder in the way",
+      {"table renamed in a file without a write-ahead log",
        [](const std::string& path) {
-         fs::create_directories(path);
-         WriteFile(fs::path(path) / "inside", "kept");
+         std::string bytes = HealthyStoreBytes(path);
+         Replace(bytes, "entries", "wrongly");
+         bytes[18] = bytes[19] = 1;  // the header's file format versions: rollback journal
+         WriteFile(path, bytes);
        }},
   };
   // A local time far from UTC, so a stamp written in local time would be caught.
@@ -314,8 +318,7 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideReportedAndReplaced) {
     fs::remove_all(folder);
     fs::create_directories(fs::path(path).parent_path());
     c.damage(path);
-    bool isFolder = fs::is_directory(path);
-    std::string original = isFolder ? ReadFile(fs::path(path) / "inside") : ReadFile(path);
+    std::string original = ReadFile(path);
     Log::Clear();
 
     std::time_t before = std::time(nullptr);
@@ -326,7 +329,7 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideReportedAndReplaced) {
     std::vector<fs::path> copies = BrokenCopies();
     ASSERT_EQ(copies.size(), 1u);
     std::string broken = copies[0].string();
-    EXPECT_EQ(isFolder ? ReadFile(copies[0] / "inside") : ReadFile(copies[0]), original);
+    EXPECT_EQ(ReadFile(copies[0]), original);
     std::tm stamp{};
     ASSERT_NE(strptime(broken.c_str() + path.size(), ".broken-%Y%m%d-%H%M%S", &stamp), nullptr);
     std::time_t stamped = timegm(&stamp);
@@ -337,14 +340,14 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideReportedAndReplaced) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(broken), std::string::npos) << errors[0];
-    EXPECT_NE(store.RecoveryNotice().find("damaged"), std::string::npos);
-    EXPECT_NE(store.RecoveryNotice().find(broken), std::string::npos) << store.RecoveryNotice();
+    EXPECT_NE(store.Notice().find("damaged"), std::string::npos);
+    EXPECT_NE(store.Notice().find(broken), std::string::npos) << store.Notice();
 
     EXPECT_TRUE(store.Entries().empty());
     ASSERT_TRUE(store.SetInt("TotalGold", 3));
     Store reopened;
     ASSERT_TRUE(reopened.Open(path));
-    EXPECT_EQ(reopened.RecoveryNotice(), "");
+    EXPECT_EQ(reopened.Notice(), "");
     EXPECT_EQ(reopened.GetInt("TotalGold"), 3);
     EXPECT_EQ(BrokenCopies().size(), 1u);
   }
@@ -374,14 +377,13 @@ TEST_F(StoreTest, StoreThatCannotBeMadeFailsAndRefusesWrites) {
   std::string impossible = (folder / "file" / "progress.db").string();
   Store store;
   EXPECT_FALSE(store.Open(impossible));
-  ASSERT_EQ(ErrorLines().size(), 1u);
-  EXPECT_NE(ErrorLines()[0].find(impossible), std::string::npos);
+  EXPECT_NE(store.OpenError().find(impossible), std::string::npos) << store.OpenError();
 
   EXPECT_EQ(store.GetInt("TotalGold", 2), 2);
   EXPECT_FALSE(store.HasKey("TotalGold"));
   EXPECT_FALSE(store.SetInt("TotalGold", 5));
-  ASSERT_EQ(ErrorLines().size(), 2u);
-  EXPECT_NE(ErrorLines()[1].find("\"TotalGold\""), std::string::npos) << ErrorLines()[1];
+  ASSERT_EQ(ErrorLines().size(), 1u);
+  EXPECT_NE(ErrorLines()[0].find("\"TotalGold\""), std::string::npos) << ErrorLines()[0];
 }
 
 TEST_F(StoreTest, WritesThatCannotReachTheDiskFailLoudlyAndLoseNothing) {
@@ -422,9 +424,193 @@ TEST_F(StoreTest, WritesThatCannotReachTheDiskFailLoudlyAndLoseNothing) {
   ASSERT_TRUE(store.SetInt("TotalGold", 6));
   Store reopened;
   ASSERT_TRUE(reopened.Open(path));
-  EXPECT_EQ(reopened.RecoveryNotice(), "");
+  EXPECT_EQ(reopened.Notice(), "");
   EXPECT_EQ(reopened.GetInt("TotalGold"), 6);
   EXPECT_EQ(reopened.GetString("Name"), "ace");
+}
+
+// Runs `check` in a child process without root's right to read and write anything, so file
+// modes bind as they do for a player; its result (empty, or what failed) comes back here.
+std::string AsPlayer(const std::function<std::string()>& check) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    constexpr uid_t kNobody = 65534;
+    std::string failure;
+    if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      failure = "could not drop root";
+    if (failure.empty()) failure = check();
+    if (write(pipeEnds[1], failure.data(), failure.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  std::string failure;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    failure.append(buffer, size_t(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    failure += " (child status " + std::to_string(status) + ")";
+  return failure;
+}
+
+TEST_F(StoreTest, WhatIsNotAProgressFileIsRefusedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    fs::file_type type;
+  };
+  const Case cases[] = {
+      {"folder",
+       [](const std::string& path) {
+         fs::create_directories(path);
+         WriteFile(fs::path(path) / "inside", "kept");
+       },
+       fs::file_type::directory},
+      {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       fs::file_type::fifo},
+      {"link to nothing", [](const std::string& path) { fs::create_symlink(path + ".gone", path); },
+       fs::file_type::symlink},
+      {"link to a device", [](const std::string& path) { fs::create_symlink("/dev/null", path); },
+       fs::file_type::symlink},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(fs::path(path).parent_path());
+    c.make(path);
+    Log::Clear();
+    Store store;
+    EXPECT_FALSE(store.Open(path));
+    EXPECT_NE(store.OpenError().find(path), std::string::npos) << store.OpenError();
+    EXPECT_EQ(fs::symlink_status(path).type(), c.type);
+    EXPECT_TRUE(BrokenCopies().empty());
+    EXPECT_FALSE(store.SetInt("TotalGold", 1));
+    EXPECT_EQ(fs::symlink_status(path).type(), c.type);
+  }
+  EXPECT_EQ(ReadFile(fs::path(path).parent_path() / "gone"), "");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(StoreTest, StoreThePlayerMayNotWriteIsPlayedFromMemoryAndLeftAlone) {
+  struct Case {
+    const char* name;
+    fs::perms fileMode, folderMode;
+    int goldRead;  // what the game sees of the 7 gold saved
+  };
+  const Case cases[] = {
+      {"read-only file", fs::perms(0444), fs::perms(0755), 7},
+      {"read-only folder", fs::perms(0644), fs::perms(0555), 7},
+      {"unreadable file", fs::perms(0000), fs::perms(0755), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    {
+      Store store;
+      ASSERT_TRUE(store.Open(path));
+      ASSERT_TRUE(store.SetInt("TotalGold", 7));
+    }
+    fs::path storeFolder = fs::path(path).parent_path();
+    std::string before = ReadFile(path);
+    fs::permissions(folder, fs::perms(0755));
+    fs::permissions(path, c.fileMode);
+    fs::permissions(storeFolder, c.folderMode);
+    std::string failure = AsPlayer([&]() -> std::string {
+      Log::Clear();
+      Store store;
+      if (!store.Open(path)) return "refused: " + store.OpenError();
+      if (store.Saving()) return "claims to save";
+      if (store.Notice().find("can't be saved") == std::string::npos)
+        return "notice: " + store.Notice();
+      if (store.GetInt("TotalGold") != c.goldRead)
+        return "gold read " + std::to_string(store.GetInt("TotalGold"));
+      for (int frame = 0; frame < 100; ++frame)
+        if (!store.AddInt("TotalGold", 1)) return "a write failed";
+      if (store.GetInt("TotalGold") != c.goldRead + 100) return "writes are not kept while playing";
+      if (!ErrorLines().empty()) return "error line: " + ErrorLines()[0];
+      return {};
+    });
+    EXPECT_EQ(failure, "");
+    fs::permissions(storeFolder, fs::perms(0755));
+    fs::permissions(path, fs::perms(0644));
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_TRUE(BrokenCopies().empty());
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+  }
+}
+
+TEST_F(StoreTest, ValuesThatDoNotFitTheirTypeReadAsFallbackAndAreListedAsSuch) {
+  {
+    Store store;
+    ASSERT_TRUE(store.Open(path));
+    ASSERT_TRUE(store.SetInt("Fine", 4));
+  }
+  RawSql(path,
+         "INSERT INTO entries VALUES ('Wide', 0, 99999999999), ('Text', 0, 'lots'),"
+         " ('Huge', 1, 1e308), ('Blob', 2, x'00ff'), ('Half', 0, 2.5)");
+  Store store;
+  ASSERT_TRUE(store.Open(path));
+  EXPECT_EQ(store.Notice(), "");
+  EXPECT_EQ(store.GetInt("Wide", -1), -1);
+  EXPECT_EQ(store.GetInt("Text", -1), -1);
+  EXPECT_EQ(store.GetInt("Half", -1), -1);
+  EXPECT_EQ(store.GetFloat("Huge", -1.0f), -1.0f);
+  EXPECT_EQ(store.GetString("Blob", "none"), "none");
+  std::vector<std::string> misfits;
+  for (const Store::Entry& entry : store.Entries())
+    if (!entry.fits) misfits.push_back(entry.key);
+  EXPECT_EQ(misfits, (std::vector<std::string>{"Blob", "Half", "Huge", "Text", "Wide"}));
+  EXPECT_EQ(store.GetInt("Fine"), 4);
+}
+
+TEST_F(StoreTest, AddsSaturateAndCountAValueOfAnotherTypeAsZero) {
+  Store store;
+  ASSERT_TRUE(store.Open(path));
+  ASSERT_TRUE(store.AddInt("New", 3));
+  EXPECT_EQ(store.GetInt("New"), 3);
+  ASSERT_TRUE(store.SetInt("Gold", INT_MAX - 1));
+  ASSERT_TRUE(store.AddInt("Gold", 5));
+  EXPECT_EQ(store.GetInt("Gold"), INT_MAX);
+  ASSERT_TRUE(store.SetInt("Debt", INT_MIN + 1));
+  ASSERT_TRUE(store.AddInt("Debt", INT_MIN));
+  EXPECT_EQ(store.GetInt("Debt"), INT_MIN);
+  ASSERT_TRUE(store.SetString("Name", "ace"));
+  ASSERT_TRUE(store.AddInt("Name", 2));
+  EXPECT_EQ(store.GetInt("Name"), 2);
+}
+
+TEST_F(StoreTest, CopiesOfTheGameAddingAtOnceAllCount) {
+  {
+    Store store;
+    ASSERT_TRUE(store.Open(path));
+  }
+  constexpr int kCopies = 3, kAdds = 400;
+  std::vector<pid_t> children;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Store store;
+      if (!store.Open(path)) _exit(2);
+      for (int i = 0; i < kAdds; ++i)
+        if (!store.AddInt("TotalGold", 5)) _exit(3);
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  }
+  Store store;
+  ASSERT_TRUE(store.Open(path));
+  EXPECT_EQ(store.GetInt("TotalGold"), kCopies * kAdds * 5);
 }
 
 // Each value written by a child is reported through a pipe only after its write returned, and
@@ -466,7 +652,7 @@ TEST_F(StoreTest, KilledWriterKeepsEveryCommittedValue) {
 
     Store store;
     ASSERT_TRUE(store.Open(path));
-    EXPECT_EQ(store.RecoveryNotice(), "");
+    EXPECT_EQ(store.Notice(), "");
     int counter = store.HasKey("Counter") ? store.GetInt("Counter") : -1;
     if (!reported.empty()) {
       EXPECT_GE(counter, reported.back());

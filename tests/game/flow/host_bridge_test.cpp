@@ -1,3 +1,6 @@
+#include <fstream>
+#include <iterator>
+
 #include "FlowFixture.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Widgets.h"
@@ -143,4 +146,85 @@ INSTANTIATE_TEST_SUITE_P(Answers, QudaoTest,
                          ::testing::Values(QudaoCase{"1", "ui_ring"}, QudaoCase{"0", ""},
                                            QudaoCase{"", ""}, QudaoCase{"11", ""}));
 
+}  // namespace
+
+namespace {
+// A stand-in xdg-open first on PATH: it writes down the arguments it was given, one a line,
+// and fails for an address that says so.
+class OpenUrlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+    folder = std::filesystem::path(testing::TempDir()) / ("open-url-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "xdg-open")
+        << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> \"" << (folder / "opened").string()
+        << "\"; done\ncase \"$1\" in *fail*) exit 4;; esac\n";
+    std::filesystem::permissions(folder / "xdg-open", std::filesystem::perms(0755));
+    const char* path = std::getenv("PATH");
+    savedPath = path ? path : "";
+    setenv("PATH", (folder.string() + ":" + savedPath).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath.c_str(), 1);
+    std::filesystem::remove_all(folder);
+  }
+  void WaitForOpeners() {
+    for (int i = 0; i < 500 && !Host::ReapOpenedURLs(); ++i) usleep(10000);
+  }
+  std::string Opened() const {
+    std::ifstream in(folder / "opened");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Lines(LogLevel level) const {
+    std::vector<std::string> lines;
+    for (const LogLine& line : Log::Lines())
+      if (line.level == level) lines.push_back(line.text);
+    return lines;
+  }
+  std::filesystem::path folder;
+  std::string savedPath;
+};
+
+TEST_F(OpenUrlTest, OnlyWebPagesReachTheBrowserAsOneArgument) {
+  const char* refused[] = {"file:///etc/passwd",
+                           "/etc/passwd",
+                           "-x http://example.com",
+                           "--help",
+                           "javascript:alert(1)",
+                           "http:/example.com",
+                           "https://",
+                           "http:///etc/passwd",
+                           "http://example.com/a b",
+                           "http://example.com/\n--version",
+                           ""};
+  for (const char* address : refused) EXPECT_FALSE(Host::OpenURL(address)) << address;
+  EXPECT_EQ(Lines(LogLevel::Error).size(), std::size(refused));
+  EXPECT_EQ(Opened(), "");
+
+  Log::Clear();
+  ASSERT_TRUE(Host::OpenURL("https://example.com/help?page=1&lang=en"));
+  ASSERT_TRUE(Host::OpenURL("HTTP://example.com/-x"));
+  EXPECT_TRUE(Lines(LogLevel::Info).empty()) << "nothing is said opened before it was";
+  WaitForOpeners();
+  EXPECT_EQ(Opened(), "https://example.com/help?page=1&lang=en\nHTTP://example.com/-x\n");
+  EXPECT_EQ(Lines(LogLevel::Info),
+            (std::vector<std::string>{"Opened https://example.com/help?page=1&lang=en",
+                                      "Opened HTTP://example.com/-x"}));
+  EXPECT_TRUE(Lines(LogLevel::Error).empty());
+}
+
+TEST_F(OpenUrlTest, APageTheBrowserCouldNotOpenIsAnErrorNotAnOpening) {
+  ASSERT_TRUE(Host::OpenURL("https://example.com/fail"));
+  WaitForOpeners();
+  EXPECT_TRUE(Lines(LogLevel::Info).empty());
+  ASSERT_EQ(Lines(LogLevel::Error).size(), 1u);
+  EXPECT_NE(Lines(LogLevel::Error)[0].find("status 4"), std::string::npos);
+
+  Log::Clear();
+  setenv("PATH", "/nonexistent", 1);
+  EXPECT_FALSE(Host::OpenURL("https://example.com/"));
+  EXPECT_EQ(Lines(LogLevel::Error).size(), 1u);
+}
 }  // namespace

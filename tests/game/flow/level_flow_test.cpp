@@ -370,9 +370,11 @@ TEST_F(LevelTest, EveryWayOutGoesBackToTheMenuAtNormalSpeed) {
   manager->NextButton();
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_EQ(Stored(ProgressKeys::SelectedLevel), 3);
-  for (void (LevelManager::*exit)() : {&LevelManager::RestartButton, &LevelManager::HomeButton}) {
+  const std::function<void()> waysOut[] = {[this] { manager->RestartButton(); },
+                                           [this] { manager->HomeButton(); }};
+  for (const std::function<void()>& wayOut : waysOut) {
     Time::SetTimeScale(0.0f);
-    (manager->*exit)();
+    wayOut();
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
   }
   EXPECT_EQ(Stored(ProgressKeys::SelectedLevel), 3);

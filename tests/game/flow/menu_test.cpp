@@ -157,10 +157,10 @@ TEST_F(MenuTest, AReplacedProgressFileIsSaidOnTheMenu) {
   std::filesystem::create_directories(folder);
   { std::ofstream(StorePath()) << "this is not a progress file"; }
   ASSERT_TRUE(store.Open(StorePath()));
-  ASSERT_FALSE(store.RecoveryNotice().empty());
+  ASSERT_FALSE(store.Notice().empty());
   StartMenu();
   EXPECT_TRUE(menu->StoreNotice->Owner().ActiveSelf());
-  EXPECT_EQ(menu->StoreNotice->text, store.RecoveryNotice());
+  EXPECT_EQ(menu->StoreNotice->text, store.Notice());
 }
 
 struct LockCase {

@@ -94,6 +94,21 @@ TEST_F(ConsoleTest, CommandsListTheirNotesAndValues) {
   EXPECT_TRUE(hud->entries.empty());
 }
 
+TEST_F(ConsoleTest, TimeScaleKeepsToItsRangeAndCashSaturatesTheShownScore) {
+  EXPECT_EQ(Run("timescale", "1e30"), Line("timescale", " - TimeScale set to ", "100"));
+  EXPECT_EQ(Time::TimeScale(), Time::kMaxTimeScale);
+  Frames(3);  // the game goes on at its fastest
+  Time::SetTimeScale(1.0f);
+
+  hud->ScoreText = &Element<Text>("Score");
+  for (int award = 0; award < 2; ++award) {
+    Run("cash", "2147483647");
+    Seconds(1.5f);  // the award window closes and the shown score climbs
+  }
+  Seconds(3.0f);
+  EXPECT_EQ(hud->ScoreText->text, "2147483647");
+}
+
 TEST_F(ConsoleTest, TimeScaleHalvesTheGameAndClearsThePendingCommand) {
   auto& command = Element<ConsoleInputSubmit>("CommandInput");
   auto& argument = Element<ConsoleInputSubmit>("ValueInput");
