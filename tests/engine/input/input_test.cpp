@@ -98,147 +98,149 @@ TEST(ScriptedInputTest, RecordedInputReplaysAsItWasGiven) {
   EXPECT_TRUE(Input::GetKeyUp("E"));
   EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
   world.RemoveModule(&input);
-  TEST(ScriptedInputTest, PressesAndAxesMustBeNamesTheGameKnows) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"1 tap Fire1", ""},
-        {"1 down Select Next Weapon", ""},
-        {"1 up E", ""},
-        {"1 tap F12", ""},
-        {"1 tap 0", ""},
-        {"1 tap GamepadA", ""},
-        {"1 tap BackQuote", ""},
-        {"1 axis Mouse ScrollWheel -1", ""},
-        {"1 tap Fier1", "\"Fier1\" is not a button or key the game knows"},
-        {"1 tap fire1", "\"fire1\" is not a button or key the game knows"},
-        {"1 tap F13", "\"F13\" is not a button or key the game knows"},
-        {"1 down Mouse3", "\"Mouse3\" is not a button or key the game knows"},
-        {"1 tap e", "\"e\" is not a button or key the game knows"},
-        {"1 axis Mouse Z 0.5",
-         "\"Mouse Z\" is not an axis: Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel"},
-        {"1 axis Fire1 1",
-         "\"Fire1\" is not an axis: Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel"},
-        {"-3 tap Fire1", "frame numbers start at 0"},
+}
+
+TEST(ScriptedInputTest, PressesAndAxesMustBeNamesTheGameKnows) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1 tap Fire1", ""},
+      {"1 down Select Next Weapon", ""},
+      {"1 up E", ""},
+      {"1 tap F12", ""},
+      {"1 tap 0", ""},
+      {"1 tap GamepadA", ""},
+      {"1 tap BackQuote", ""},
+      {"1 axis Mouse ScrollWheel -1", ""},
+      {"1 tap Fier1", "\"Fier1\" is not a button or key the game knows"},
+      {"1 tap fire1", "\"fire1\" is not a button or key the game knows"},
+      {"1 tap F13", "\"F13\" is not a button or key the game knows"},
+      {"1 down Mouse3", "\"Mouse3\" is not a button or key the game knows"},
+      {"1 tap e", "\"e\" is not a button or key the game knows"},
+      {"1 axis Mouse Z 0.5",
+       "\"Mouse Z\" is not an axis: Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel"},
+      {"1 axis Fire1 1",
+       "\"Fire1\" is not an axis: Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel"},
+      {"-3 tap Fire1", "frame numbers start at 0"},
+  };
+  for (const auto& [line, problem] : cases) {
+    ScriptedInput script;
+    std::string expected = *problem ? std::string("keys.txt:1: ") + problem : "";
+    EXPECT_EQ(script.Parse(std::string(line) + "\n", "keys.txt"), expected) << line;
+  }
+}
+
+// The game's look as the script sees it: a unit of Mouse X or Mouse Y turns the view by a rate
+// the script is not told, the pitch stopping at the game's limits.
+struct SimulatedView {
+  float yawRate;
+  float pitchRate;
+  float yaw = 0.0f;
+  float pitch = 0.0f;
+  Vec3 eye{1.0f, 1.7f, 2.0f};
+
+  ScriptedInput::ViewSource Source() {
+    return [this](ScriptedInput::View& view) {
+      view.eye = eye;
+      float y = yaw * Math::kDeg2Rad, p = pitch * Math::kDeg2Rad;
+      view.forward = Vec3(std::cos(p) * std::sin(y), std::sin(p), std::cos(p) * std::cos(y));
+      return true;
     };
-    for (const auto& [line, problem] : cases) {
-      ScriptedInput script;
-      std::string expected = *problem ? std::string("keys.txt:1: ") + problem : "";
-      EXPECT_EQ(script.Parse(std::string(line) + "\n", "keys.txt"), expected) << line;
-    }
   }
-
-  // The game's look as the script sees it: a unit of Mouse X or Mouse Y turns the view by a rate
-  // the script is not told, the pitch stopping at the game's limits.
-  struct SimulatedView {
-    float yawRate;
-    float pitchRate;
-    float yaw = 0.0f;
-    float pitch = 0.0f;
-    Vec3 eye{1.0f, 1.7f, 2.0f};
-
-    ScriptedInput::ViewSource Source() {
-      return [this](ScriptedInput::View& view) {
-        view.eye = eye;
-        float y = yaw * Math::kDeg2Rad, p = pitch * Math::kDeg2Rad;
-        view.forward = Vec3(std::cos(p) * std::sin(y), std::sin(p), std::cos(p) * std::cos(y));
-        return true;
-      };
-    }
-    void Turn(const InputSystem& input) {
-      yaw += input.Axis("Mouse X") * yawRate;
-      pitch = Math::Clamp(pitch + input.Axis("Mouse Y") * pitchRate, -90.0f, 85.0f);
-    }
-  };
-
-  class ScriptedLookTest : public ::testing::Test {
-   protected:
-    void SetUp() override {
-      Log::SetEcho(false);
-      Log::Clear();
-    }
-    void TearDown() override { Log::SetEcho(true); }
-
-    World world;
-    InputSystem input;
-  };
-
-  TEST_F(ScriptedLookTest, SettlesOnAPointWithoutSwingingPastWhateverTheLookRate) {
-    // A quarter turn to the right and 30 degrees up, 10 m away.
-    const float wantedYaw = 90.0f, wantedPitch = 30.0f;
-    const float up = 10.0f * std::sin(wantedPitch * Math::kDeg2Rad);
-    const float across = 10.0f * std::cos(wantedPitch * Math::kDeg2Rad);
-    // Degrees a unit of Mouse X and Mouse Y turn: the game's hip look, down the sights, a slow
-    // setting and a fast one.
-    const struct {
-      float yawRate, pitchRate;
-    } rates[] = {{4.0f, 2.0f}, {2.67f, 1.46f}, {0.5f, 0.5f}, {40.0f, 90.0f}};
-    for (const auto& rate : rates) {
-      SimulatedView view{rate.yawRate, rate.pitchRate};
-      ScriptedInput script;
-      script.SetViewSource(view.Source());
-      ASSERT_EQ(script.Parse("1 look " + std::to_string(view.eye.x + across) + " " +
-                                 std::to_string(view.eye.y + up) + " " + std::to_string(view.eye.z),
-                             "aim.txt"),
-                "");
-      // A full axis at the slower rate covers the turn, then a few frames close the rest.
-      const int frames = int(90.0f / std::min(rate.yawRate, rate.pitchRate * 3.0f)) + 15;
-      for (int frame = 1; frame <= frames; ++frame) {
-        script.Feed(frame, world, input);
-        view.Turn(input);
-        ASSERT_LT(view.yaw, wantedYaw + 0.05f) << rate.yawRate << " swung past at frame " << frame;
-        ASSERT_LT(view.pitch, wantedPitch + 0.05f) << rate.pitchRate << " swung past at " << frame;
-      }
-      EXPECT_NEAR(view.yaw, wantedYaw, 0.5f) << rate.yawRate;
-      EXPECT_NEAR(view.pitch, wantedPitch, 0.5f) << rate.pitchRate;
-    }
+  void Turn(const InputSystem& input) {
+    yaw += input.Axis("Mouse X") * yawRate;
+    pitch = Math::Clamp(pitch + input.Axis("Mouse Y") * pitchRate, -90.0f, 85.0f);
   }
+};
 
-  TEST_F(ScriptedLookTest, FollowsAMovingObjectUntilItIsGone) {
-    SceneObject& zombie = world.CreateObject("Zombie");
-    zombie.transform.SetPosition(Vec3(-8.0f, 0.0f, 12.0f));
-    SimulatedView view{4.0f, 2.0f};
+class ScriptedLookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+  }
+  void TearDown() override { Log::SetEcho(true); }
+
+  World world;
+  InputSystem input;
+};
+
+TEST_F(ScriptedLookTest, SettlesOnAPointWithoutSwingingPastWhateverTheLookRate) {
+  // A quarter turn to the right and 30 degrees up, 10 m away.
+  const float wantedYaw = 90.0f, wantedPitch = 30.0f;
+  const float up = 10.0f * std::sin(wantedPitch * Math::kDeg2Rad);
+  const float across = 10.0f * std::cos(wantedPitch * Math::kDeg2Rad);
+  // Degrees a unit of Mouse X and Mouse Y turn: the game's hip look, down the sights, a slow
+  // setting and a fast one.
+  const struct {
+    float yawRate, pitchRate;
+  } rates[] = {{4.0f, 2.0f}, {2.67f, 1.46f}, {0.5f, 0.5f}, {40.0f, 90.0f}};
+  for (const auto& rate : rates) {
+    SimulatedView view{rate.yawRate, rate.pitchRate};
     ScriptedInput script;
     script.SetViewSource(view.Source());
-    ASSERT_EQ(script.Parse("1 look Zombie 0 1.5 0\n", "aim.txt"), "");
-    int frame = 1;
-    for (; frame <= 120; ++frame) {
-      zombie.transform.SetPosition(zombie.transform.Position() + Vec3(0.05f, 0.0f, 0.0f));
-      script.Feed(frame, world, input);
-      view.Turn(input);
-    }
-    ScriptedInput::View wanted{view.eye, zombie.transform.Position() + Vec3(0, 1.5f, 0) - view.eye};
-    // A running zombie crosses a quarter degree of the view a frame; the follow trails by that.
-    EXPECT_NEAR(view.yaw, wanted.Yaw(), 0.5f);
-    EXPECT_NEAR(view.pitch, wanted.Pitch(), 0.5f);
-
-    world.DestroyImmediate(zombie);
-    script.Feed(frame, world, input);
-    EXPECT_EQ(input.Axis("Mouse X"), 0.0f);
-    EXPECT_EQ(input.Axis("Mouse Y"), 0.0f);
-    ASSERT_EQ(Log::CountAtLevel(LogLevel::Warning), 1);
-    EXPECT_NE(Log::Lines().back().text.find("Zombie"), std::string::npos);
-    script.Feed(frame + 1, world, input);
-    EXPECT_EQ(Log::CountAtLevel(LogLevel::Warning), 1) << "the look warns once, then stops";
-  }
-
-  TEST_F(ScriptedLookTest, LookOffHandsTheAxesBackToTheScript) {
-    SimulatedView view{4.0f, 2.0f};
-    ScriptedInput script;
-    script.SetViewSource(view.Source());
-    ASSERT_EQ(script.Parse("1 look 10 10 -10\n"
-                           "2 look off\n"
-                           "2 axis Mouse Y 0.25\n"
-                           "3 look Nobody\n",
+    ASSERT_EQ(script.Parse("1 look " + std::to_string(view.eye.x + across) + " " +
+                               std::to_string(view.eye.y + up) + " " + std::to_string(view.eye.z),
                            "aim.txt"),
               "");
-    script.Feed(1, world, input);
-    EXPECT_GT(input.Axis("Mouse X"), 0.0f) << "right";
-    EXPECT_GT(input.Axis("Mouse Y"), 0.0f) << "up";
-    script.Feed(2, world, input);
-    EXPECT_EQ(input.Axis("Mouse X"), 0.0f);
-    EXPECT_EQ(input.Axis("Mouse Y"), 0.25f);
-    script.Feed(3, world, input);
-    EXPECT_EQ(input.Axis("Mouse Y"), 0.0f) << "a look at nothing lets go of the axes too";
-    EXPECT_EQ(Log::CountAtLevel(LogLevel::Warning), 1);
+    // A full axis at the slower rate covers the turn, then a few frames close the rest.
+    const int frames = int(90.0f / std::min(rate.yawRate, rate.pitchRate * 3.0f)) + 15;
+    for (int frame = 1; frame <= frames; ++frame) {
+      script.Feed(frame, world, input);
+      view.Turn(input);
+      ASSERT_LT(view.yaw, wantedYaw + 0.05f) << rate.yawRate << " swung past at frame " << frame;
+      ASSERT_LT(view.pitch, wantedPitch + 0.05f) << rate.pitchRate << " swung past at " << frame;
+    }
+    EXPECT_NEAR(view.yaw, wantedYaw, 0.5f) << rate.yawRate;
+    EXPECT_NEAR(view.pitch, wantedPitch, 0.5f) << rate.pitchRate;
   }
+}
+
+TEST_F(ScriptedLookTest, FollowsAMovingObjectUntilItIsGone) {
+  SceneObject& zombie = world.CreateObject("Zombie");
+  zombie.transform.SetPosition(Vec3(-8.0f, 0.0f, 12.0f));
+  SimulatedView view{4.0f, 2.0f};
+  ScriptedInput script;
+  script.SetViewSource(view.Source());
+  ASSERT_EQ(script.Parse("1 look Zombie 0 1.5 0\n", "aim.txt"), "");
+  int frame = 1;
+  for (; frame <= 120; ++frame) {
+    zombie.transform.SetPosition(zombie.transform.Position() + Vec3(0.05f, 0.0f, 0.0f));
+    script.Feed(frame, world, input);
+    view.Turn(input);
+  }
+  ScriptedInput::View wanted{view.eye, zombie.transform.Position() + Vec3(0, 1.5f, 0) - view.eye};
+  // A running zombie crosses a quarter degree of the view a frame; the follow trails by that.
+  EXPECT_NEAR(view.yaw, wanted.Yaw(), 0.5f);
+  EXPECT_NEAR(view.pitch, wanted.Pitch(), 0.5f);
+
+  world.DestroyImmediate(zombie);
+  script.Feed(frame, world, input);
+  EXPECT_EQ(input.Axis("Mouse X"), 0.0f);
+  EXPECT_EQ(input.Axis("Mouse Y"), 0.0f);
+  ASSERT_EQ(Log::CountAtLevel(LogLevel::Warning), 1);
+  EXPECT_NE(Log::Lines().back().text.find("Zombie"), std::string::npos);
+  script.Feed(frame + 1, world, input);
+  EXPECT_EQ(Log::CountAtLevel(LogLevel::Warning), 1) << "the look warns once, then stops";
+}
+
+TEST_F(ScriptedLookTest, LookOffHandsTheAxesBackToTheScript) {
+  SimulatedView view{4.0f, 2.0f};
+  ScriptedInput script;
+  script.SetViewSource(view.Source());
+  ASSERT_EQ(script.Parse("1 look 10 10 -10\n"
+                         "2 look off\n"
+                         "2 axis Mouse Y 0.25\n"
+                         "3 look Nobody\n",
+                         "aim.txt"),
+            "");
+  script.Feed(1, world, input);
+  EXPECT_GT(input.Axis("Mouse X"), 0.0f) << "right";
+  EXPECT_GT(input.Axis("Mouse Y"), 0.0f) << "up";
+  script.Feed(2, world, input);
+  EXPECT_EQ(input.Axis("Mouse X"), 0.0f);
+  EXPECT_EQ(input.Axis("Mouse Y"), 0.25f);
+  script.Feed(3, world, input);
+  EXPECT_EQ(input.Axis("Mouse Y"), 0.0f) << "a look at nothing lets go of the axes too";
+  EXPECT_EQ(Log::CountAtLevel(LogLevel::Warning), 1);
+}
 
 }  // namespace
