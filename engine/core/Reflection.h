@@ -72,6 +72,13 @@ struct FieldInfo {
   const void* Read(const void* owner) const { return access(const_cast<void*>(owner)); }
 };
 
+// A rule between fields of one behaviour, checked once a scene entry has set them all: nullptr
+// when the behaviour at `behaviour` is fine, else what is wrong with the named field.
+struct ObjectCheck {
+  std::string field;
+  const char* (*check)(const void* behaviour);
+};
+
 struct EnumInfo {
   std::string name;
   std::vector<std::pair<std::string, int>> members;
@@ -103,6 +110,7 @@ struct ClassInfo {
   std::vector<FieldInfo> fields;          // inherited ones first
   std::vector<OperationInfo> operations;  // own and inherited; an override replaces by name
   std::vector<const ClassInfo*> lineage;  // root first, this class last
+  std::vector<ObjectCheck> checks;        // own ones only
 
   bool IsA(const ClassInfo& other) const {
     size_t depth = other.lineage.size() - 1;
@@ -326,6 +334,15 @@ class ClassBuilder {
     info_.operations.push_back({Name(name), param,
                                 std::is_same_v<typename Signature::Result, Routine>,
                                 &ReflectionDetail::InvokeOperation<Method>});
+    return *this;
+  }
+  // A rule between fields: Rule(const T&) returns nullptr or what is wrong with `field`.
+  template <auto Rule>
+  ClassBuilder& Check(std::string_view field) {
+    info_.checks.push_back({std::string(field), [](const void* behaviour) -> const char* {
+                              return Rule(
+                                  *static_cast<const T*>(static_cast<const Behaviour*>(behaviour)));
+                            }});
     return *this;
   }
 

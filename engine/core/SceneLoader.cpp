@@ -352,6 +352,9 @@ class SceneBuilder {
             problem = broken;
         if (!problem.empty()) return Fail(where, problem), false;
       }
+      for (const ObjectCheck& rule : type->checks)
+        if (const char* broken = rule.check(static_cast<const void*>(behaviour)))
+          return Fail(Where(ctx_, path, className, rule.field), broken), false;
     }
     return true;
   }

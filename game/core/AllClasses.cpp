@@ -16,6 +16,7 @@
 #include "game/soldiers/GameSoldiers.h"
 #include "game/ui/HUDManager.h"
 #include "game/weapons/GameWeapons.h"
+#include "game/world/GameWorld.h"
 
 void RegisterAllClasses() {
   RegisterPhysicsClasses();
@@ -34,4 +35,5 @@ void RegisterAllClasses() {
   RegisterGameEnemiesClasses();
   RegisterSentryGunClasses();
   RegisterGameSoldiersClasses();
+  RegisterGameWorldClasses();
 }
