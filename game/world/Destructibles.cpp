@@ -52,6 +52,8 @@ void ObjectDamageNew::ApplyDamage(float damage) {
 Routine ObjectDamageNew::Destruction() {
   if (ManagerScore* score = scoreManager.Get()) score->addScore(pointsToAdd);
   if (const SceneObject* wreck = deadReplacement.Get()) {
+    // Out of the way first, or the wreck would be thrown clear of the prop's collider.
+    Vanish(Owner());
     const Transform& own = GetTransform();
     SceneObject& copy = Owner().GetWorld().Instantiate(*wreck, own.Position(), own.Rotation());
     const Rigidbody* body = Owner().GetBehaviour<Rigidbody>();
@@ -59,7 +61,6 @@ Routine ObjectDamageNew::Destruction() {
       copied->velocity = body->velocity;
       copied->angularVelocity = body->angularVelocity;
     }
-    Vanish(Owner());
   }
   co_await Wait(kWreckSwapSeconds);
   Owner().GetWorld().Destroy(Owner());

@@ -4,19 +4,7 @@
 # the player and a level manager, served from a scratch assets folder that links the real one.
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch> -DCLIMB=<name> -P world_climb.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
-set(assets "${WORK_DIR}/assets")
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${assets}/scenes")
-file(GLOB folders LIST_DIRECTORIES true "${SOURCE_DIR}/assets/*")
-foreach(folder ${folders})
-  get_filename_component(name "${folder}" NAME)
-  if(IS_DIRECTORY "${folder}" AND NOT name STREQUAL "scenes")
-    file(CREATE_LINK "${folder}" "${assets}/${name}" SYMBOLIC)
-  endif()
-endforeach()
-file(CREATE_LINK "${SOURCE_DIR}/tests/scenarios/world_climb_${CLIMB}.json"
-     "${assets}/scenes/climb.json" SYMBOLIC)
-file(WRITE "${assets}/scenes.json" "{\"scenes\": [\"scenes/climb.json\"]}\n")
+scratch_assets("${SOURCE_DIR}/tests/scenarios/world_climb_${CLIMB}.json" climb)
 
 run_salvo(climb
           --assets "${assets}" --scene 0 --frames 720 --seed 3

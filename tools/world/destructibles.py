@@ -1,0 +1,127 @@
+"""Props that break: explosive barrels that leave a burning wreck, barrels and crates that
+score or splinter, shop windows that shatter, garden fences a car knocks over.
+
+Each breakable prop is a template (`WorldProp*`) placed by the districts where the first
+missions' fights are; the shop windows are written into the shop buildings themselves.
+"""
+from worldlib import Model, write_mesh, obj, renderer, box_collider
+
+WOOD, METAL, GLASS = "world_wood", "world_metal", "world_glass"
+
+templates = {}
+MESHES = {}
+
+EXPLOSIVE = {"barrel_red"}
+SCORING = {"barrel_blue", "barrel_olive"}
+SPLINTERING = {"crate"}
+GLASS_HIT_POINTS = 10
+SHARDS_STAY = 6.0
+DEBRIS_STAYS = 12.0
+
+
+def _source(volume=1.0):
+    return {"class": "AudioSource", "spatialBlend": 1, "volume": volume, "minDistance": 3,
+            "maxDistance": 120}
+
+
+def _meshes():
+    wreck = Model()
+    wreck.cylinder((0, 0.4, 0), 0.31, 0.8, "#2A2522", segments=10, scale=(1.0, 1.0, 0.8))
+    wreck.cylinder((0, 0.78, 0.05), 0.27, 0.08, "#4A2F22", segments=10, rotation=(18, 0, 0))
+    MESHES["barrel_wreck"] = write_mesh("world_prop_barrel_wreck", wreck)
+    plank = Model()
+    plank.box((0, 0, 0), (1.2, 0.08, 0.28), "#A07E52")
+    MESHES["plank"] = write_mesh("world_prop_plank", plank)
+    pane = Model()
+    pane.box((0, 0, 0), (1, 1, 1))
+    MESHES["pane"] = write_mesh("world_prop_glass_pane", pane)
+    shard = Model()
+    shard.box((0, 0, 0), (0.34, 0.42, 0.02), rotation=(0, 0, 27))
+    MESHES["shard"] = write_mesh("world_prop_glass_shard", shard)
+
+
+def build(place_kinds):
+    """Writes the breakable templates; place_kinds maps a prop kind to (mesh, collider size,
+    collider centre) as props.py has them."""
+    _meshes()
+    # The wreck a burst barrel leaves: thrown by its own blast, gone after a while.
+    mesh, size, centre = place_kinds["barrel_red"]
+    templates["WorldPropBarrelWreck"] = obj("WorldPropBarrelWreck", tag="Metal", behaviours=[
+        renderer(MESHES["barrel_wreck"], METAL), box_collider(size, centre),
+        {"class": "Rigidbody", "mass": 150, "drag": 0.2, "angularDrag": 0.5},
+        _source(), {"class": "SelfDestroy", "crashsound": ["impact_metal_1", "impact_metal_2", "impact_metal_3"]}],
+        children=[obj("Blast", template="ExplosionGrenade")])
+    for kind in sorted(EXPLOSIVE | SCORING):
+        mesh, size, centre = place_kinds[kind]
+        name = "WorldPropBarrel" + kind.split("_")[1].capitalize()
+        wreck = "WorldPropBarrelWreck" if kind in EXPLOSIVE else "WorldPropBarrelDent"
+        templates[name] = obj(name, tag="Metal", behaviours=[
+            renderer(mesh, METAL), box_collider(size, centre),
+            # Kinematic: blasts reach rigid bodies only, and the barrel stays put until hit.
+            {"class": "Rigidbody", "mass": 30, "isKinematic": True, "useGravity": False},
+            {"class": "ObjectDamageNew", "hitPoints": 40 if kind in EXPLOSIVE else 60,
+             "pointsToAdd": 50 if kind in EXPLOSIVE else 20,
+             "deadReplacement": "template:" + wreck}])
+    mesh, size, centre = place_kinds["barrel_blue"]
+    templates["WorldPropBarrelDent"] = obj("WorldPropBarrelDent", tag="Metal", behaviours=[
+        renderer(MESHES["barrel_wreck"], METAL), box_collider(size, centre),
+        {"class": "Rigidbody", "mass": 20}, _source(),
+        {"class": "SelfDestroy", "crashsound": ["impact_metal_1", "impact_metal_2", "impact_metal_3"]}])
+
+    # A crate that splinters into planks.
+    mesh, size, centre = place_kinds["crate"]
+    planks = []
+    for i, (x, y, z, rx, ry) in enumerate([(0, 0.1, 0.45, 0, 0), (0, 0.3, -0.45, 0, 10),
+                                           (0.45, 0.6, 0, 0, 90), (-0.45, 0.5, 0, 20, 80),
+                                           (0, 1.1, 0.2, 0, 30), (0.1, 0.8, -0.2, 30, -20)]):
+        planks.append(obj("Plank%d" % i, position=(x, y, z), rotation=(rx, ry, 0), tag="Wood",
+                          behaviours=[renderer(MESHES["plank"], WOOD, shadows=False),
+                                      box_collider((1.2, 0.08, 0.28)),
+                                      {"class": "Rigidbody", "mass": 2},
+                                      {"class": "DestryAfterNew", "destroyAfter": DEBRIS_STAYS}]))
+    templates["WorldPropCrate"] = obj("WorldPropCrate", behaviours=[
+        _source(), {"class": "DestructionDamageNew", "hitPoints": 30,
+                    "replacement": "Broken", "hide": "Intact",
+                    "destructionSound": "impact_wood_2"}], children=[
+        obj("Intact", tag="Wood", behaviours=[
+            renderer(mesh, WOOD), box_collider(size, centre),
+            {"class": "Rigidbody", "mass": 25, "isKinematic": True, "useGravity": False}]),
+        obj("Broken", active=False, children=planks)])
+
+
+def breakable(kind, name, position, yaw):
+    """The breakable version of a prop kind, or None when that kind does not break."""
+    if kind in EXPLOSIVE | SCORING:
+        template = "WorldPropBarrel" + kind.split("_")[1].capitalize()
+    elif kind in SPLINTERING:
+        template = "WorldPropCrate"
+    else:
+        return None
+    return obj(name, template=template, position=position, rotation=(0, yaw, 0))
+
+
+def glass_window(name, centre, size, path):
+    """A shop window that shatters: the pane, and its shards waiting inactive. `path` is the
+    window's path inside its template, for the references."""
+    sx, sy, sz = size
+    thin_x = sx < sz  # the pane's plane: thin along x or along z
+    shards = []
+    for i in range(8):
+        u = ((i % 4) + 0.5) / 4 - 0.5
+        v = ((i // 4) + 0.5) / 2 - 0.5
+        local = (0, v * sy, u * sz) if thin_x else (u * sx, v * sy, 0)
+        shards.append(obj("Shard%d" % i, position=local, rotation=(0, 90 if thin_x else 0, 0),
+                          tag="Glass", behaviours=[
+                              renderer(MESHES["shard"], GLASS, shadows=False),
+                              box_collider((0.34, 0.42, 0.02)),
+                              {"class": "Rigidbody", "mass": 0.4, "drag": 0.3}]))
+    return obj(name, position=centre, behaviours=[
+        _source(), {"class": "GlassScriptNew", "hitPoints": GLASS_HIT_POINTS,
+                    "normalGlass": path + "/Pane", "statteredGlass": path + "/Shards",
+                    "removeGlassAfter": SHARDS_STAY, "destructionSound": "glass_break"}],
+        children=[
+            obj("Pane", scale=size, tag="Glass", behaviours=[
+                renderer(MESHES["pane"], GLASS, shadows=False), box_collider((1, 1, 1))]),
+            obj("Shards", active=False, children=shards)])
+
+
