@@ -125,3 +125,44 @@ def glass_window(name, centre, size, path):
             obj("Shards", active=False, children=shards)])
 
 
+
+
+# ---------------------------------------------------------------------------------------
+# The map's small life: sounds that start with the level, a buoy bobbing at the docks, the
+# base's radar turning, skulls to find, a flare that burns down.
+
+
+def _loop(clip, position, name, range_m, volume):
+    return obj(name, position=position, behaviours=[
+        {"class": "AudioSource", "spatialBlend": 1, "loop": True, "volume": volume,
+         "minDistance": 6, "maxDistance": range_m, "playOnAwake": False},
+        {"class": "PlaySoundNew", "playSound": clip}])
+
+
+def ambience(outpost, docks, river_point, hills, skull_spots):
+    buoy, dish, skull = Model(), Model(), Model()
+    buoy.cylinder((0, 0.4, 0), 0.45, 0.9, "#D0452E", segments=10)
+    buoy.cone((0, 1.2, 0), 0.3, 0.7, "#E8E2D0", segments=8)
+    dish.box((0, 0, 0), (3.2, 0.9, 0.2), "#D4D6D6")
+    dish.box((0, -0.5, 0), (0.2, 0.6, 0.2), "#80868C")
+    skull.sphere((0, 0.22, 0), 0.2, "#E6E0CC", segments=8, rings=6)
+    skull.box((0, 0.08, 0.08), (0.2, 0.1, 0.16), "#E6E0CC")
+    buoy_mesh = write_mesh("world_prop_buoy", buoy)
+    dish_mesh = write_mesh("world_prop_radar_dish", dish)
+    skull_mesh = write_mesh("world_prop_skull", skull)
+    ox, oy, oz = outpost
+    dx, dy, dz = docks
+    children = [_loop("wind_loop", p, "Wind%d" % i, 160, 0.8) for i, p in enumerate(hills)]
+    children.append(_loop("river_loop", river_point, "River", 60, 0.7))
+    children.append(_loop("radio_loop", (ox + 2.5, oy + 1.0, oz + 1.5), "OutpostRadio", 25, 0.6))
+    children.append(obj("Buoy", position=(dx + 40, -1.1, dz + 8), behaviours=[
+        renderer(buoy_mesh, METAL), {"class": "MoveUpAndDownNew", "amount": 0.35,
+                                     "speed": 1.8}]))
+    children.append(obj("RadarDish", position=(306, 19.8, 214), behaviours=[
+        renderer(dish_mesh, METAL), {"class": "RotateAroundNew"}]))
+    for i, spot in enumerate(skull_spots):
+        children.append(obj("Skull%d" % i, position=spot, behaviours=[
+            renderer(skull_mesh, "world_concrete", shadows=False),
+            box_collider((0.8, 0.8, 0.8), (0, 0.3, 0), True),
+            {"class": "PickUpSkullsNew", "pickUpSound": "pickup"}]))
+    return obj("WorldAmbience", children=children)

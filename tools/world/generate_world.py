@@ -193,7 +193,7 @@ VIEWS = [
 
 WORLD_TEMPLATES = ["WorldSky", "WorldTerrain", "WorldRoads", "WorldCity", "WorldVillage",
                    "WorldBase", "WorldAirfield", "WorldArena", "WorldOutskirts",
-                   "WorldNature", "WorldMarkers"]
+                   "WorldNature", "WorldMarkers", "WorldAmbience"]
 
 
 def world_view(spot_list):
@@ -336,6 +336,11 @@ def main():
     roots["WorldNature"] = nature_root
     spot_list = spots()
     roots["WorldMarkers"] = M.build(vehicle_models, spot_list)
+    roots["WorldAmbience"] = X.ambience(
+        D.OUTPOST, D.DOCKS, (128.0, 0.0, 20.0),
+        [(-150.0, T.sample(grid, -150, -60) + 2, -60.0), (-60.0, T.sample(grid, -60, -200) + 2,
+                                                          -200.0)],
+        [(-11.0, 0.2, -57.0), (-108.0, 16.1, -90.0), (158.0, 0.7, -286.0)])
     roots.update(MI.build(grid))
     written = (list(roots.items()) + list(B.templates.items()) + list(M.templates.items()) +
                list(X.templates.items()))
