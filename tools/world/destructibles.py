@@ -17,11 +17,27 @@ SPLINTERING = {"crate"}
 GLASS_HIT_POINTS = 10
 SHARDS_STAY = 6.0
 DEBRIS_STAYS = 12.0
+CRASH_SOUNDS = ["impact_metal_1", "impact_metal_2", "impact_metal_3"]  # the first never plays
 
 
 def _source(volume=1.0):
     return {"class": "AudioSource", "spatialBlend": 1, "volume": volume, "minDistance": 3,
             "maxDistance": 120}
+
+
+# Props that can move are drawn one by one, not merged: beyond this, in the fog, they are not
+# drawn at all (their colliders stay).
+DRAWN_TO = 90.0
+
+
+def drawn_near(behaviour, path=""):
+    """The LODcontrol and its two models for a prop whose model is `behaviour` (a renderer):
+    the model itself up to DRAWN_TO, nothing beyond. `path` leads from the template root to
+    the object that holds them."""
+    lead = path + "/" if path else ""
+    lod = {"class": "LODcontrol", "distRanges": [DRAWN_TO],
+           "lodModels": [lead + "Near", lead + "Far"]}
+    return lod, [obj("Near", behaviours=[behaviour]), obj("Far")]
 
 
 def _meshes():
@@ -49,14 +65,15 @@ def build(place_kinds):
     templates["WorldPropBarrelWreck"] = obj("WorldPropBarrelWreck", tag="Metal", behaviours=[
         renderer(MESHES["barrel_wreck"], METAL), box_collider(size, centre),
         {"class": "Rigidbody", "mass": 150, "drag": 0.2, "angularDrag": 0.5},
-        _source(), {"class": "SelfDestroy", "crashsound": ["impact_metal_1", "impact_metal_2", "impact_metal_3"]}],
+        _source(), {"class": "SelfDestroy", "crashsound": CRASH_SOUNDS}],
         children=[obj("Blast", template="ExplosionGrenade")])
     for kind in sorted(EXPLOSIVE | SCORING):
         mesh, size, centre = place_kinds[kind]
         name = "WorldPropBarrel" + kind.split("_")[1].capitalize()
         wreck = "WorldPropBarrelWreck" if kind in EXPLOSIVE else "WorldPropBarrelDent"
-        templates[name] = obj(name, tag="Metal", behaviours=[
-            renderer(mesh, METAL), box_collider(size, centre),
+        lod, models = drawn_near(renderer(mesh, METAL))
+        templates[name] = obj(name, tag="Metal", children=models, behaviours=[
+            lod, box_collider(size, centre),
             # Kinematic: blasts reach rigid bodies only, and the barrel stays put until hit.
             {"class": "Rigidbody", "mass": 30, "isKinematic": True, "useGravity": False},
             {"class": "ObjectDamageNew", "hitPoints": 40 if kind in EXPLOSIVE else 60,
@@ -66,7 +83,7 @@ def build(place_kinds):
     templates["WorldPropBarrelDent"] = obj("WorldPropBarrelDent", tag="Metal", behaviours=[
         renderer(MESHES["barrel_wreck"], METAL), box_collider(size, centre),
         {"class": "Rigidbody", "mass": 20}, _source(),
-        {"class": "SelfDestroy", "crashsound": ["impact_metal_1", "impact_metal_2", "impact_metal_3"]}])
+        {"class": "SelfDestroy", "crashsound": CRASH_SOUNDS}])
 
     # A crate that splinters into planks.
     mesh, size, centre = place_kinds["crate"]
@@ -79,12 +96,13 @@ def build(place_kinds):
                                       box_collider((1.2, 0.08, 0.28)),
                                       {"class": "Rigidbody", "mass": 2},
                                       {"class": "DestryAfterNew", "destroyAfter": DEBRIS_STAYS}]))
+    crate_lod, crate_models = drawn_near(renderer(mesh, WOOD), "Intact")
     templates["WorldPropCrate"] = obj("WorldPropCrate", behaviours=[
         _source(), {"class": "DestructionDamageNew", "hitPoints": 30,
                     "replacement": "Broken", "hide": "Intact",
                     "destructionSound": "impact_wood_2"}], children=[
-        obj("Intact", tag="Wood", behaviours=[
-            renderer(mesh, WOOD), box_collider(size, centre),
+        obj("Intact", tag="Wood", children=crate_models, behaviours=[
+            crate_lod, box_collider(size, centre),
             {"class": "Rigidbody", "mass": 25, "isKinematic": True, "useGravity": False}]),
         obj("Broken", active=False, children=planks)])
 
@@ -155,11 +173,13 @@ def ambience(outpost, docks, river_point, hills, skull_spots):
     children = [_loop("wind_loop", p, "Wind%d" % i, 160, 0.8) for i, p in enumerate(hills)]
     children.append(_loop("river_loop", river_point, "River", 60, 0.7))
     children.append(_loop("radio_loop", (ox + 2.5, oy + 1.0, oz + 1.5), "OutpostRadio", 25, 0.6))
+    # The moving ones rest while the player is far (looked at once a second).
+    rest = {"class": "DistanceBaseActivation", "MinDistance": 200}
     children.append(obj("Buoy", position=(dx + 40, -1.1, dz + 8), behaviours=[
         renderer(buoy_mesh, METAL), {"class": "MoveUpAndDownNew", "amount": 0.35,
-                                     "speed": 1.8}]))
+                                     "speed": 1.8}, rest]))
     children.append(obj("RadarDish", position=(306, 19.8, 214), behaviours=[
-        renderer(dish_mesh, METAL), {"class": "RotateAroundNew"}]))
+        renderer(dish_mesh, METAL), {"class": "RotateAroundNew"}, rest]))
     for i, spot in enumerate(skull_spots):
         children.append(obj("Skull%d" % i, position=spot, behaviours=[
             renderer(skull_mesh, "world_concrete", shadows=False),

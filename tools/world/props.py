@@ -6,6 +6,7 @@ collider sized in the mesh's own units (the object's scale applies to both).
 """
 import math
 
+import destructibles as X
 from worldlib import Model, write_mesh, obj, renderer, box_collider, compact, yaw_point
 
 NATURE, CONCRETE, WOOD, METAL = "world_nature", "world_concrete", "world_wood", "world_metal"
@@ -332,7 +333,8 @@ def fence_line(kind_name, prefix, a, b, spacing=3.1, y=0.0, loose=False):
                       (a[0] + (b[0] - a[0]) * t, y, a[1] + (b[1] - a[1]) * t), yaw,
                       scale=(length / count / spacing, 1.0, 1.0), static=not loose)
         if loose:
-            piece["behaviours"].append({"class": "collidePhysics"})
+            lod, piece["children"] = X.drawn_near(piece["behaviours"].pop(0), piece["name"])
+            piece["behaviours"] += [lod, {"class": "collidePhysics"}]
         out.append(piece)
     return out
 
