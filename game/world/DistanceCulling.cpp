@@ -37,7 +37,12 @@ int LODcontrol::LevelFor(float distance) const {
 }
 
 void LODcontrol::Update() {
-  Camera* camera = Camera::Main();
+  // The camera taken on the first frame, or whichever is main now if that one is gone.
+  Camera* camera = playerCam.Get();
+  if (!camera) {
+    playerCam = Camera::Main();
+    camera = playerCam.Get();
+  }
   if (!camera) return;
   int level =
       LevelFor(Math::Distance(camera->GetTransform().Position(), GetTransform().Position()));
