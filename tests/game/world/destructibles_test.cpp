@@ -57,6 +57,25 @@ TEST_F(DestructiblesTest, AScoringPropIsSwappedForItsWreckOnceAndPaysOneAward) {
   }
 }
 
+TEST_F(DestructiblesTest, AnExplosiveBarrelsBlastSetsOffItsNeighbourButNotAFarOne) {
+  ManagerScore& score = Score();
+  SceneObject& floor = world.CreateObject("Floor");
+  floor.transform.SetPosition(Vec3(0.0f, -0.5f, 0.0f));
+  floor.AddBehaviour<BoxCollider>()->size = Vec3(40.0f, 1.0f, 40.0f);
+  const SceneObject* barrel = world.Template("WorldPropBarrelRed");
+  ASSERT_NE(barrel, nullptr);
+  SceneObject& shot = world.Instantiate(*barrel, Vec3(0.0f), Quat(1, 0, 0, 0));
+  world.Instantiate(*barrel, Vec3(1.5f, 0.0f, 0.0f), Quat(1, 0, 0, 0));
+  world.Instantiate(*barrel, Vec3(12.0f, 0.0f, 0.0f), Quat(1, 0, 0, 0));
+  physics.SyncTransforms();
+  Frames(2);
+  SendMessageUpwards(shot, Msg::ApplyDamage, 50.0, Receiver::Required);
+  Seconds(1.0f);
+  EXPECT_EQ(Named("WorldPropBarrelRed"), 1) << "the far barrel stands";
+  EXPECT_EQ(Named("WorldPropBarrelWreck"), 2);
+  EXPECT_GT(score.currentScore + score.tempScore + score.finalScore, 0.0f);
+}
+
 TEST_F(DestructiblesTest, APropShowsItsBrokenVersionWithoutScoring) {
   ManagerScore& score = Score();
   SceneObject& crate = world.CreateObject("Crate");
@@ -167,6 +186,25 @@ TEST_F(DestructiblesTest, ABumpedPropTumblesOnlyFromAHardEnoughContact) {
   Frames(1);
   EXPECT_EQ(Named("Hedge"), 0);
   EXPECT_EQ(Named("HedgeBroken"), 1);
+}
+
+TEST_F(DestructiblesTest, ACarRunningIntoAStandingFenceKnocksItOver) {
+  SceneObject& fence = world.CreateObject("Fence");
+  fence.transform.SetPosition(Vec3(0.0f, 0.6f, 0.0f));
+  fence.AddBehaviour<BoxCollider>()->size = Vec3(3.0f, 1.2f, 0.15f);
+  auto* bump = fence.AddBehaviour<collidePhysics>();
+  SceneObject& car = world.CreateObject("Car");
+  car.transform.SetPosition(Vec3(0.0f, 0.6f, -3.0f));
+  car.AddBehaviour<BoxCollider>()->size = Vec3(1.8f, 1.0f, 4.0f);
+  auto* body = car.AddBehaviour<Rigidbody>();
+  body->useGravity = false;
+  body->mass = 1200.0f;
+  physics.SyncTransforms();
+  Frames(1);
+  body->velocity = Vec3(0.0f, 0.0f, 8.0f);
+  Seconds(0.5f);
+  EXPECT_TRUE(bump->collided);
+  EXPECT_NE(fence.GetBehaviour<Rigidbody>(), nullptr);
 }
 
 TEST_F(DestructiblesTest, DebrisGoesAfterItsTime) {
