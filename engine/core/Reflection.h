@@ -72,6 +72,8 @@ struct FieldInfo {
   const void* Read(const void* owner) const { return access(const_cast<void*>(owner)); }
 };
 
+// A rule between fields of one behaviour, checked once a scene entry has set them all: nullptr
+// when the behaviour at `behaviour` is fine, else what is wrong with the named field.
 struct EnumInfo {
   std::string name;
   std::vector<std::pair<std::string, int>> members;

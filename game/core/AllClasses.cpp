@@ -18,6 +18,7 @@
 #include "game/ui/HUDManager.h"
 #include "game/vehicles/GameVehicles.h"
 #include "game/weapons/GameWeapons.h"
+#include "game/world/GameWorld.h"
 
 void RegisterAllClasses() {
   RegisterPhysicsClasses();
@@ -38,4 +39,5 @@ void RegisterAllClasses() {
   RegisterGameSoldiersClasses();
   RegisterGameThirdPersonClasses();
   RegisterGameVehiclesClasses();
+  RegisterGameWorldClasses();
 }

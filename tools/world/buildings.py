@@ -8,6 +8,7 @@ width, z along its depth, the front (side "S") facing -z.
 import math
 import random
 
+import destructibles as X
 from worldlib import Colliders, Model, compact, obj, box_collider, visual
 
 CONCRETE, GLASS, WOOD, METAL = "world_concrete", "world_glass", "world_wood", "world_metal"
@@ -84,6 +85,7 @@ def storey_building(name, w, d, floors, wall="#C9C5BB", trim="#A29D93", floor_co
     shell, glass, metal, wood, roof_model = Model(), Model(), Model(), Model(), Model()
     cols = Colliders()
     glass_cols = Colliders()
+    shop_windows = []
     level = [plinth + k * storey for k in range(floors + 1)]
     top = level[floors]
     roof_material = roof_material or shell_material
@@ -149,7 +151,16 @@ def storey_building(name, w, d, floors, wall="#C9C5BB", trim="#A29D93", floor_co
                 sill = y_floor + o.y0 if o.kind != "door" else y_floor
                 shell.box_span(*walls.span(side, o.u0, o.u1, y_base, sill), color=trim)
                 shell.box_span(*walls.span(side, o.u0, o.u1, y_floor + o.y1, y_top), color=trim)
-                if o.kind != "door":
+                if o.kind == "shop":
+                    # Shop windows break: each its own pane with shards waiting.
+                    pane = walls.span(side, o.u0, o.u1, sill, y_floor + o.y1, t / 2 - 0.03,
+                                      t / 2 + 0.03)
+                    window = "ShopWindow%d" % len(shop_windows)
+                    shop_windows.append(X.glass_window(
+                        window, tuple((pane[a] + pane[a + 1]) / 2 for a in (0, 2, 4)),
+                        tuple(abs(pane[a + 1] - pane[a]) for a in (0, 2, 4)),
+                        "ShopWindows/" + window))
+                elif o.kind != "door":
                     pane = walls.span(side, o.u0, o.u1, sill, y_floor + o.y1, t / 2 - 0.03,
                                       t / 2 + 0.03)
                     glass.box_span(*pane)
@@ -266,6 +277,7 @@ def storey_building(name, w, d, floors, wall="#C9C5BB", trim="#A29D93", floor_co
         visual("Furniture", wood, key + "_wood", WOOD, tag="Wood"),
         cols.group(),
         glass_cols.group("GlassColliders"),
+        obj("ShopWindows", children=shop_windows) if shop_windows else None,
     ])
     if ladder:
         side = ladder[0]

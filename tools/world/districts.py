@@ -5,6 +5,7 @@ import math
 import random
 
 import buildings as B
+import destructibles as X
 import props as P
 from worldlib import Model, Colliders, obj, renderer, box_collider, compact, visual, yaw_point, v3
 
@@ -21,6 +22,11 @@ places = []
 
 def place_note(district, name, position, note):
     places.append((district, name, tuple(round(c, 1) for c in position), note))
+
+
+def prop(kind, name, position, yaw=0.0):
+    """A prop where fights happen: its breakable version when the kind has one."""
+    return X.breakable(kind, name, position, yaw) or P.place(kind, name, position, yaw)
 
 
 def inst(template, name, position, yaw=0.0):
@@ -193,7 +199,7 @@ def city():
             (-44, 88.5, 90, "ammo_crate"), (-36, 138, 0, "container_green"),
             (40, 98, 0, "barrel_red"), (41, 98.8, 0, "barrel_blue"), (40.6, 97.6, 0,
                                                                         "barrel_red")]):
-        props.append(P.place(kind, "Prop%d" % i, (x, SLAB, z), yaw))
+        props.append(prop(kind, "Prop%d" % i, (x, SLAB, z), yaw))
         # The courtyard's containers are climbed onto, its barriers vaulted over.
         if kind.startswith("container") or kind == "barrier":
             props[-1]["children"] = [parkour_mark(kind, kind == "barrier")]
@@ -281,7 +287,7 @@ def village():
                 if j == 0:
                     continue
                 children += P.fence_line("fence_wood", "Fence%d_%d_" % (i, j), corners[j],
-                                         corners[(j + 1) % 4])
+                                         corners[(j + 1) % 4], loose=True)
             children.append(P.place("woodpile", "Woodpile%d" % i, (bx, 0, bz), yaw))
     church = (cx, 0.0, cz + 44)
     children.append(inst("WorldBldChurch", "Church", church, 0))
@@ -305,8 +311,10 @@ def village():
                                 (cx + math.sin(a) * radius, -0.1, cz + math.cos(a) * radius),
                                 rng.uniform(0, 360), rng.uniform(0.8, 1.2)))
     # Field fences to the south.
-    children += P.fence_line("fence_wood", "FieldFenceA", (cx - 40, cz - 52), (cx + 20, cz - 60))
-    children += P.fence_line("fence_wood", "FieldFenceB", (cx + 20, cz - 60), (cx + 30, cz - 40))
+    children += P.fence_line("fence_wood", "FieldFenceA", (cx - 40, cz - 52), (cx + 20, cz - 60),
+                             loose=True)
+    children += P.fence_line("fence_wood", "FieldFenceB", (cx + 20, cz - 60), (cx + 30, cz - 40),
+                             loose=True)
     return obj("WorldVillage", static=True, children=compact(children))
 
 
@@ -392,7 +400,7 @@ def base():
             (214, 186, 0, "woodpile"), (318, 160, 90, "container_red"),
             (318, 160, 90, "container_tan")]):
         pos = (x, 2.6 if i in (1, 35) else 0.02, z)
-        props.append(P.place(kind, "Prop%d" % i, pos, yaw))
+        props.append(prop(kind, "Prop%d" % i, pos, yaw))
     children += props
     place_note("Base", "Gate", (260, 0, 115), "south gate on road B1: booth, barrier, T-walls")
     place_note("Base", "Watch towers", (x0 + 6, 0, z0 + 6), "four 8 m towers with ladders at the "
@@ -494,7 +502,7 @@ def airfield():
             (-258, 181, 0, "container_red"), (-258, 177.5, 0, "container_tan"),
             (-186, 180, 90, "ammo_crate"), (-226, 178, 0, "barrel_olive"),
             (-225.3, 178.6, 0, "barrel_olive"), (-270, 128, 0, "sign")]):
-        props.append(P.place(kind, "Prop%d" % i, (x, 0.035 if x > -266 else 0.0, z), yaw))
+        props.append(prop(kind, "Prop%d" % i, (x, 0.035 if x > -266 else 0.0, z), yaw))
     # Runway edge lights.
     lights = Model()
     for z in range(int(r0), int(r1) + 1, 30):
@@ -661,9 +669,9 @@ def outskirts():
             (9, -64, 0, "sandbags"), (-2.5, -56, 0, "barrier"), (2.5, -68, 0, "barrier"),
             (-6.5, -62, 90, "barrier"), (6.5, -62, 90, "barrier"), (13, -70, 0, "booth"),
             (-13.5, -58, 0, "crate"), (-14.8, -58.2, 20, "crate"), (-14, -56.8, 0, "crate"),
-            (15, -56, 0, "barrel_olive"), (15.7, -56.6, 0, "barrel_olive"),
+            (15, -56, 0, "barrel_olive"), (15.7, -56.6, 0, "barrel_red"),
             (-16, -70, 90, "container_green")]):
-        cp.append(P.place(kind, "Checkpoint%d" % i, (x, 0, z), yaw))
+        cp.append(prop(kind, "Checkpoint%d" % i, (x, 0, z), yaw))
     cp.append(P.place("barrier_arm", "CheckpointBarrier", (-5.0, 0, -62.5), 0))
     cp.append(inst("WorldBldWatchTowerWood", "CheckpointTower", (18, 0, -64), -90))
     children += cp
@@ -739,7 +747,7 @@ def outskirts():
             (dx - 4, dz - 6, 0, "crate"), (dx - 2.7, dz - 6.3, 25, "crate"),
             (dx - 3.4, dz - 5.9, 0, "crate"), (dx - 14, dz - 2, 0, "barrel_blue"),
             (dx - 13.3, dz - 1.4, 0, "barrel_blue"), (dx - 13.8, dz - 0.6, 0, "barrel_red")]):
-        children.append(P.place(kind, "Docks%d" % i, (x, 0, z), yaw))
+        children.append(prop(kind, "Docks%d" % i, (x, 0, z), yaw))
     place_note("Outskirts", "Docks", DOCKS, "wooden pier into the lake (to x 184), boathouse, "
                "boat, containers")
     return obj("WorldOutskirts", static=True, children=compact(children))

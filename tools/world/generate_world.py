@@ -12,6 +12,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import buildings as B  # noqa: E402
+import destructibles as X  # noqa: E402
 import districts as D  # noqa: E402
 import markers as M  # noqa: E402
 import missions as MI  # noqa: E402
@@ -20,7 +21,7 @@ import roads as R  # noqa: E402
 import terrain as T  # noqa: E402
 import vehicles as V  # noqa: E402
 from worldlib import (ROOT, obj, write_asset, write_file, remove_stale,  # noqa: E402
-                      meshes_written)
+                      meshes_written, yaw_point)
 
 
 def textures():
@@ -193,7 +194,7 @@ VIEWS = [
 
 WORLD_TEMPLATES = ["WorldSky", "WorldTerrain", "WorldRoads", "WorldCity", "WorldVillage",
                    "WorldBase", "WorldAirfield", "WorldArena", "WorldOutskirts",
-                   "WorldNature", "WorldMarkers"]
+                   "WorldNature", "WorldMarkers", "WorldAmbience"]
 
 
 def world_view(spot_list):
@@ -275,8 +276,40 @@ def climb_scenes():
         write_file("tests/scenarios/world_climb_%s.json" % name, {"objects": objects})
 
 
+def break_scene():
+    """Test scene: the player on the main street facing a shop window of TowerA, with an
+    explosive barrel in the shop behind it. tests/scenarios/world_break.cmake shoots both."""
+    origin, yaw = (-28.0, D.SLAB, 118.0), -90.0
+    windows = next(c for c in B.templates["WorldBldTowerA"]["children"]
+                   if c["name"] == "ShopWindows")["children"]
+    local = windows[0]["position"]
+    centre = P.local_to_world(origin, yaw, local)
+    # The shop front is the building's south side: outwards is its local -z.
+    nx, nz = yaw_point(0.0, -1.0, yaw)
+    player = (centre[0] + nx * 5.0, D.SLAB + 0.05, centre[2] + nz * 5.0)
+    facing = math.degrees(math.atan2(-nx, -nz))
+    barrel = (centre[0] - nx * 2.0, D.SLAB + 0.12, centre[2] - nz * 2.0)
+    objects = [obj(None, template=t) for t in WORLD_TEMPLATES]
+    objects.append(obj(None, template="HudScoreManager"))
+    # Armed as in the map: the weapon rig under the view, the starter pistol in slot 1.
+    rig = ("MouseControl/CameraKick/ShakePivot/CameraRun/CameraBob/WeaponCamera/WeaponKick/"
+           "WeaponHolder/WeaponSway/WeaponRoll")
+    armed = obj("PlayerController", template="Player", position=player, rotation=(0, facing, 0),
+                behaviours=[{"class": "PlayerController",
+                             "PlayerWep": "PlayerController/" + rig + "/Weapons/Inventory"}],
+                children=[{"template": "WeaponRig", "parent": rig}])
+    objects.append(armed)
+    objects.append(obj("HUD", template="HudCanvas"))
+    objects.append(obj("ShopBarrel", template="WorldPropBarrelRed", position=barrel))
+    objects.append(obj("LevelManager", behaviours=[{
+        "class": "LevelManager", "m_Player": "PlayerController",
+        "m_levels": [{"MissionStatements": ["Break.", "Broken."]}]}]))
+    write_file("tests/scenarios/world_break.json", {"objects": objects})
+
+
 def main():
     P.build_kinds()
+    X.build({k: (v[0], v[3], v[4]) for k, v in P.KINDS.items()})
     vehicle_models = P.vehicle_models()
     D.archetypes()
     M.helper_templates()
@@ -304,10 +337,16 @@ def main():
     roots["WorldNature"] = nature_root
     spot_list = spots()
     roots["WorldMarkers"] = M.build(vehicle_models, spot_list)
+    roots["WorldAmbience"] = X.ambience(
+        D.OUTPOST, D.DOCKS, (128.0, 0.0, 20.0),
+        [(-150.0, T.sample(grid, -150, -60) + 2, -60.0), (-60.0, T.sample(grid, -60, -200) + 2,
+                                                          -200.0)],
+        [(-11.0, 0.2, -57.0), (-108.0, 16.1, -90.0), (158.0, 0.7, -286.0)])
     roots.update(MI.build(grid))
     vehicle_templates = V.build()
-    for name, root in (list(roots.items()) + list(B.templates.items()) + list(M.templates.items())
-                       + list(vehicle_templates.items())):
+    written = (list(roots.items()) + list(B.templates.items()) + list(M.templates.items()) +
+               list(X.templates.items()) + list(vehicle_templates.items()))
+    for name, root in written:
         write_asset("templates/%s.json" % name, root, compact_lists=(name != "WorldTerrain"))
     for name, recipe in textures().items():
         write_asset("textures/%s.json" % name, recipe)
@@ -315,6 +354,7 @@ def main():
         write_asset("materials/%s.json" % name, recipe)
     write_asset("scenes/world_view.json", world_view(spot_list))
     climb_scenes()
+    break_scene()
     remove_stale([("meshes", "world_"), ("materials", "world_"), ("textures", "world_"),
                   ("templates", "World"), ("../tests/scenarios", "world_climb_"),
                   ("meshes", "vehicle_"), ("templates", "Vehicle")])

@@ -6,6 +6,7 @@ collider sized in the mesh's own units (the object's scale applies to both).
 """
 import math
 
+import destructibles as X
 from worldlib import Model, write_mesh, obj, renderer, box_collider, compact, yaw_point
 
 NATURE, CONCRETE, WOOD, METAL = "world_nature", "world_concrete", "world_wood", "world_metal"
@@ -290,17 +291,22 @@ def rows(kind_name, prefix, start, step, count, yaw=0.0):
     return out
 
 
-def fence_line(kind_name, prefix, a, b, spacing=3.1, y=0.0):
-    """Fence pieces along a straight line from a to b (x, z)."""
+def fence_line(kind_name, prefix, a, b, spacing=3.1, y=0.0, loose=False):
+    """Fence pieces along a straight line from a to b (x, z); loose ones fall over when
+    something runs into them."""
     length = math.hypot(b[0] - a[0], b[1] - a[1])
     count = max(1, int(round(length / spacing)))
     yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])) - 90.0
     out = []
     for i in range(count):
         t = (i + 0.5) / count
-        out.append(place(kind_name, "%s%d" % (prefix, i),
-                         (a[0] + (b[0] - a[0]) * t, y, a[1] + (b[1] - a[1]) * t), yaw,
-                         scale=(length / count / spacing, 1.0, 1.0)))
+        piece = place(kind_name, "%s%d" % (prefix, i),
+                      (a[0] + (b[0] - a[0]) * t, y, a[1] + (b[1] - a[1]) * t), yaw,
+                      scale=(length / count / spacing, 1.0, 1.0), static=not loose)
+        if loose:
+            lod, piece["children"] = X.drawn_near(piece["behaviours"].pop(0), piece["name"])
+            piece["behaviours"] += [lod, {"class": "collidePhysics"}]
+        out.append(piece)
     return out
 
 

@@ -1,0 +1,118 @@
+#include <fstream>
+
+#include "WorldFixture.h"
+#include "engine/render/Camera.h"
+#include "game/world/DistanceCulling.h"
+
+namespace {
+
+class CullingTest : public WorldPropsTest {
+ protected:
+  Camera& MainCamera() {
+    SceneObject& holder = world.CreateObject("Camera");
+    holder.tag = Name("MainCamera");
+    return *holder.AddBehaviour<Camera>();
+  }
+  std::string WriteScene(const std::string& text) {
+    std::string path = testing::TempDir() + "/lod_scene.json";
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+TEST_F(CullingTest, TheModelFollowsTheCameraAcrossTheLimits) {
+  Camera& camera = MainCamera();
+  SceneObject& tree = world.CreateObject("Tree");
+  SceneObject* models[3];
+  auto* lod = tree.AddBehaviour<LODcontrol>();
+  lod->distRanges = {30.0f, 80.0f};
+  for (int i = 0; i < 3; ++i) {
+    models[i] = &world.CreateObject("Model", &tree.transform);
+    lod->lodModels.push_back(models[i]);
+  }
+  EXPECT_EQ(lod->current, -2);
+  auto shown = [&] {
+    std::vector<int> active;
+    for (int i = 0; i < 3; ++i)
+      if (models[i]->ActiveSelf()) active.push_back(i);
+    return active;
+  };
+  struct Step {
+    float distance;
+    int model;
+  };
+  // A camera exactly on a limit is past it.
+  const Step steps[] = {{50.0f, 1}, {200.0f, 2}, {50.0f, 1}, {20.0f, 0},
+                        {30.0f, 1}, {29.9f, 0},  {80.0f, 2}, {0.0f, 0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.distance);
+    camera.GetTransform().SetPosition(Vec3(0.0f, 0.0f, step.distance));
+    Frames(1);
+    EXPECT_EQ(lod->current, step.model);
+    EXPECT_EQ(shown(), std::vector<int>{step.model}) << "one model at a time";
+  }
+}
+
+TEST_F(CullingTest, ADetailSetThatDoesNotFitItsLimitsIsRefusedAtLoad) {
+  struct Case {
+    const char* lod;
+    const char* field;
+  };
+  const Case cases[] = {
+      {R"("distRanges": [30, 80], "lodModels": ["Tree/A", "Tree/B"])", "lodModels"},
+      {R"("distRanges": [30], "lodModels": ["Tree/A", "Tree/B", "Tree/C"])", "lodModels"},
+      {R"("distRanges": [80, 30], "lodModels": ["Tree/A", "Tree/B", "Tree/C"])", "distRanges"},
+      {R"("distRanges": [30, 30], "lodModels": ["Tree/A", "Tree/B", "Tree/C"])", "distRanges"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lod);
+    std::string text =
+        std::string(R"({"objects": [{"name": "Tree", "behaviours": [{"class": "LODcontrol", )") +
+        c.lod + R"(}], "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]}]})";
+    std::string error = world.LoadSceneFile(WriteScene(text));
+    for (const char* mention : {"lod_scene.json", "\"Tree\"", "LODcontrol", c.field})
+      EXPECT_NE(error.find(mention), std::string::npos) << mention << " not in: " << error;
+    EXPECT_EQ(world.Find("Tree"), nullptr);
+  }
+  std::string fits = world.LoadSceneFile(WriteScene(
+      R"({"objects": [{"name": "Tree", "behaviours": [{"class": "LODcontrol", "distRanges": [30, 80], "lodModels": ["Tree/A", "Tree/B", "Tree/C"]}], "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]}]})"));
+  EXPECT_EQ(fits, "");
+}
+
+TEST_F(CullingTest, FarObjectsSwitchOffOnceASecondAndComeBack) {
+  SceneObject& player = world.CreateObject("Player");
+  player.tag = Name("Player");
+  player.transform.SetPosition(Vec3(0.0f, 0.0f, 100.0f));
+  SceneObject& hut = world.CreateObject("Hut");
+  auto* activation = hut.AddBehaviour<DistanceBaseActivation>();
+  activation->MinDistance = 100;
+  Seconds(0.9f);
+  EXPECT_TRUE(hut.ActiveSelf()) << "the first look is after a second";
+  Seconds(0.2f);
+  EXPECT_FALSE(hut.ActiveSelf()) << "100 m away is not nearer than 100";
+  EXPECT_FLOAT_EQ(activation->dis, 100.0f);
+  player.transform.SetPosition(Vec3(0.0f, 0.0f, 99.0f));
+  Seconds(0.5f);
+  EXPECT_FALSE(hut.ActiveSelf()) << "waits for the next look";
+  Seconds(0.6f);
+  EXPECT_TRUE(hut.ActiveSelf()) << "looks on while switched off";
+}
+
+TEST_F(CullingTest, AFarSoldierKeepsItsObjectButLosesBody) {
+  SceneObject& player = world.CreateObject("Player");
+  player.tag = Name("Player");
+  player.transform.SetPosition(Vec3(0.0f, 0.0f, 300.0f));
+  SceneObject& soldier = world.CreateObject("Soldier");
+  SceneObject& body = world.CreateObject("Body", &soldier.transform);
+  auto* activation = soldier.AddBehaviour<DistanceBaseActivation1>();
+  activation->MinDistance = 150;
+  activation->body = &body;
+  Seconds(1.1f);
+  EXPECT_TRUE(soldier.ActiveSelf());
+  EXPECT_FALSE(body.ActiveSelf());
+  player.transform.SetPosition(Vec3(0.0f, 0.0f, 10.0f));
+  Seconds(1.0f);
+  EXPECT_TRUE(body.ActiveSelf());
+}
+
+}  // namespace
