@@ -53,23 +53,11 @@ class MoverPasses {
   void StartAt(float feet) { stepTop_ = feet + std::max(mover_.stepOffset, 0.0f); }
   float StepTop() const { return stepTop_; }
 
-  // The capsule's radius and the half length of its straight part, for sweeps straight down.
-  void SetCapsule(float radius, float halfSegment) {
-    radius_ = radius;
-    halfSegment_ = halfSegment;
-  }
-
   // As far along `delta` as keeps skin width of clearance. The sweep looks a skin width
-  // further, so that what is that close counts as touched. Straight down, only the capsule's
-  // lower end can meet anything first, so its sphere is swept instead: the same contact,
-  // found for less.
+  // further, so that what is that close counts as touched.
   Vec3 Advance(const Vec3& from, const Vec3& delta, MoverSweep& sweep, bool counts = true) {
     float length = glm::length(delta);
-    Vec3 reach = delta * ((length + skin_) / length);
-    bool straightDown = delta.x == 0.0f && delta.z == 0.0f && delta.y < 0.0f && radius_ > 0.0f;
-    sweep = straightDown
-                ? impl_.SweepMover(proxy_, from - Vec3(0.0f, halfSegment_, 0.0f), reach, radius_)
-                : impl_.SweepMover(proxy_, from, reach);
+    sweep = impl_.SweepMover(proxy_, from, delta * ((length + skin_) / length));
     float travel = sweep.hit ? std::clamp(sweep.distance - skin_, 0.0f, length) : length;
     if (counts) state.travelled += travel;
     return from + delta * (travel / length);
@@ -201,8 +189,6 @@ class MoverPasses {
   const ColliderProxy& proxy_;
   CharacterController& mover_;
   float stepTop_ = 0.0f;  // height of the feet at the start, plus the step offset
-  float radius_ = 0.0f;
-  float halfSegment_ = 0.0f;
   float cosLimit_ = 0.0f;
   float skin_ = 0.0f;
   Vec3 direction_{0.0f};
@@ -271,7 +257,6 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
 
   Vec3 start = capsule.center;
   passes.StartAt(capsule.Bottom());
-  passes.SetCapsule(capsule.radius, capsule.halfSegment);
   Vec3 position = passes.Recover(start, capsule.radius);
   Vec3 side(motion.x, 0.0f, motion.z);
   position = passes.Up(position, motion.y, true);
