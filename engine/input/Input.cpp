@@ -157,11 +157,25 @@ void InputSystem::ReleaseEverything() {
   for (Control& control : controls_)
     control.keyHeld = control.keyPressed = control.virtualHeld = false;
   for (AxisState& axis : axes_) axis.held = axis.delta = 0.0f;
+  typedByKeyboard_.clear();
+  typedByScript_.clear();
+}
+
+void InputSystem::TypeText(std::string_view characters) {
+  typedByKeyboard_.append(characters);
+}
+
+void InputSystem::TypeVirtualText(std::string_view characters) {
+  typedByScript_.append(characters);
 }
 
 void InputSystem::PollInput() {
   static const Name kLeftClick("Mouse0"), kLookX("Mouse X"), kLookY("Mouse Y");
   if (recording_) Record();
+  typed_.assign(typedByKeyboard_);
+  typed_.append(typedByScript_);
+  typedByKeyboard_.clear();
+  typedByScript_.clear();
   anyDown_ = false;
   keyWentDown_ = Name();
   bool pointerFree = !Cursor::Captured();
@@ -236,6 +250,8 @@ void InputSystem::Record() {
     out << " " << exact(pointerPosition.y) << "\n";
     recordedPointer_ = pointerPosition;
   }
+  if (!typedByKeyboard_.empty())
+    out << frame << " type " << ScriptedInput::EscapeTypedText(typedByKeyboard_) << "\n";
   for (Control& control : controls_) {
     bool held = control.keyHeld || control.keyPressed;
     if (held == control.recordedHeld) continue;
@@ -422,7 +438,53 @@ bool ParseNumber(const std::string& word, float& value) {
   value = std::strtof(word.c_str(), &end);
   return !word.empty() && *end == '\0' && std::isfinite(value);
 }
+
+// Where a line's comment begins: at the first "#" that no backslash turns into a character.
+size_t CommentStart(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\')
+      ++i;
+    else if (line[i] == '#')
+      return i;
+  }
+  return std::string::npos;
+}
+
+// A type line's text with its escapes read; false on a backslash that escapes nothing known.
+bool UnescapeTypedText(const std::string& text, std::string& characters) {
+  characters.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      characters += text[i];
+      continue;
+    }
+    char next = i + 1 < text.size() ? text[++i] : '\0';
+    if (next == '\\' || next == '#')
+      characters += next;
+    else if (next == 's')
+      characters += ' ';
+    else
+      return false;
+  }
+  return true;
+}
 }  // namespace
+
+std::string ScriptedInput::EscapeTypedText(std::string_view characters) {
+  // Spaces inside the text stay as they are; at its ends the line would lose them.
+  size_t first = characters.find_first_not_of(' ');
+  size_t last = characters.find_last_not_of(' ');
+  std::string escaped;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    char c = characters[i];
+    if (c == '\\' || c == '#') escaped += '\\';
+    if (c == ' ' && (first == std::string_view::npos || i < first || i > last))
+      escaped += "\\s";
+    else
+      escaped += c;
+  }
+  return escaped;
+}
 
 float ScriptedInput::View::Yaw() const {
   return std::atan2(forward.x, forward.z) * Math::kRad2Deg;
@@ -457,7 +519,7 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
   int lineNumber = 0;
   while (std::getline(lines, line)) {
     ++lineNumber;
-    line = line.substr(0, line.find('#'));
+    line = line.substr(0, CommentStart(line));
     std::istringstream words(line);
     Event event{};
     std::string verb;
@@ -473,7 +535,8 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
     if (event.frame < 0) return fail("frame numbers start at 0");
     if (!(words >> verb))
       return fail(
-          "expected down, up, tap, axis, move, pointer, wheel, dt, call, click, look or quit");
+          "expected down, up, tap, axis, move, pointer, wheel, dt, type, call, click, look or "
+          "quit");
     // Names may hold spaces ("Mouse X", "Select Next Weapon"): the rest of the line is the name.
     auto restOfLine = [&]() {
       std::string rest;
@@ -510,6 +573,12 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
       if (!ParseNumber(number, event.value)) return fail("\"" + number + "\" is not a number");
       if (event.kind == Kind::FrameTime && !(event.value > 0.0f && event.value <= 1.0f))
         return fail("a frame time is more than 0 and at most 1 second");
+    } else if (verb == "type") {
+      event.kind = Kind::Type;
+      std::string text = restOfLine();
+      if (text.empty()) return fail("expected: type <text>");
+      if (!UnescapeTypedText(text, event.name))
+        return fail("in \"" + text + "\": a backslash escapes only \\, # and s (a space)");
     } else if (verb == "call") {
       event.kind = Kind::Call;
       if (!(words >> event.name >> event.operation))
@@ -589,6 +658,9 @@ void ScriptedInput::Feed(int64_t frame, World& world, InputSystem& input) {
         break;
       case Kind::FrameTime:
         frameTime_ = event.value;
+        break;
+      case Kind::Type:
+        input.TypeVirtualText(event.name);
         break;
       case Kind::Call:
         world.QueueCall(event.name, Name(event.operation), event.argument);

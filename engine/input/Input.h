@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -43,6 +44,12 @@ class InputSystem : public EngineModule {
   // The on-screen touch layer and scripted input press controls directly.
   void SetVirtual(Name control, bool held);
   void ReleaseEverything();
+  // Characters typed since the last frame, as the keyboard's text events bring them (recorded)
+  // or a script types them (replays itself). The UI hands them to the focused input field.
+  void TypeText(std::string_view characters);
+  void TypeVirtualText(std::string_view characters);
+  // What was typed for this frame.
+  std::string_view TypedText() const { return typed_; }
 
   // Which keys drive a virtual button, and which pair of keys an axis.
   void BindButton(Name button, std::vector<Name> keys);
@@ -99,6 +106,10 @@ class InputSystem : public EngineModule {
   std::vector<int> axisByName_;
   void Record();
 
+  std::string typedByKeyboard_;  // since the last poll
+  std::string typedByScript_;
+  std::string typed_;
+
   bool anyDown_ = false;
   Name keyWentDown_;
   InputSystem* previous_ = nullptr;
@@ -136,6 +147,8 @@ Vec2 MousePosition();
 //   <frame> wheel <steps>
 //   <frame> pointer <x> <y>         (the pointer's place in pixels from the bottom left)
 //   <frame> dt <seconds>            (the frame time from this frame on)
+//   <frame> type <text>             (characters for the focused input field; \\ \# \s escape
+//                                    a backslash, a "#" and a space that would be lost)
 //   <frame> call <ObjectName> <Operation> [argument]
 //   <frame> click <object/path>
 //   <frame> look <object/path> [dx dy dz]   (the object's position plus an offset in metres)
@@ -166,6 +179,8 @@ class ScriptedInput {
   // Applies the events of `frame` (and any earlier ones not yet applied), then steers a look
   // in progress. Call before the frame.
   void Feed(int64_t frame, World& world, InputSystem& input);
+  // Typed characters as a type line's text, escaped so that the line reads them back whole.
+  static std::string EscapeTypedText(std::string_view characters);
   bool Finished() const { return next_ >= events_.size() && pendingUps_.empty(); }
   // The frame time the script sets (a recorded session's), else `otherwise`.
   float FrameTime(float otherwise) const { return frameTime_ > 0.0f ? frameTime_ : otherwise; }
@@ -180,6 +195,7 @@ class ScriptedInput {
     Wheel,
     Pointer,
     FrameTime,
+    Type,
     Call,
     Click,
     Look,

@@ -164,7 +164,7 @@ void InputDevices::PollInput() {
         break;
       }
       case SDL_TEXTINPUT:
-        if (ui) ui->FeedText(event.text.text);
+        input_.TypeText(event.text.text);
         break;
       case SDL_MOUSEMOTION:
         if (TouchControls::Enabled()) {

@@ -193,6 +193,8 @@ void UiSystem::PollInput() {
     PointerUp(-1, Vec2(-1.0f));
   }
 
+  // The keyboard's text and a script's typing come through named input, which records them.
+  if (input) typed_.append(input->TypedText());
   if (InputField* field = InputField::Focused()) {
     if (!typed_.empty()) field->Type(typed_);
     if (input && input->WentDown(kBackspace)) field->Backspace();

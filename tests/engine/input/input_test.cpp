@@ -1,5 +1,6 @@
-// Scripted input's look lines: what parses, and the view settling on its target whatever the
-// game's look rate, following a moving object and letting go once it is gone.
+// Scripted input: typing, keys through their bindings, a recorded session replayed, and the
+// look lines: what parses, and the view settling on its target whatever the game's look rate,
+// following a moving object and letting go once it is gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,39 @@ TEST(ScriptedInputTest, LookLinesParseOrNameTheirProblem) {
   }
 }
 
+TEST(ScriptedInputTest, TypeLinesDeliverTheirCharactersForOneFrame) {
+  struct Case {
+    const char* line;
+    const char* typed;    // what the focused field gets
+    const char* problem;  // empty: the line parses
+  };
+  const Case cases[] = {
+      {"1 type sticky", "sticky", ""},
+      {"1 type  timescale 0.5   # slow it down", "timescale 0.5", ""},
+      {R"(1 type \sa\#b\\c\s)", R"( a#b\c )", ""},
+      {"1 type 金块", "金块", ""},
+      {"1 type", "", "expected: type <text>"},
+      {"1 type # only a comment", "", "expected: type <text>"},
+      {R"(1 type a\qb)", "", R"(in "a\qb": a backslash escapes only \, # and s (a space))"},
+      {R"(1 type ends\)", "", R"(in "ends\": a backslash escapes only \, # and s (a space))"},
+  };
+  for (const Case& c : cases) {
+    ScriptedInput script;
+    std::string error = script.Parse(std::string(c.line) + "\n", "typing.txt");
+    EXPECT_EQ(error, *c.problem ? std::string("typing.txt:1: ") + c.problem : "") << c.line;
+    if (!error.empty()) continue;
+    World world;
+    InputSystem input;
+    world.AddModule(&input);
+    script.Feed(1, world, input);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(input.TypedText(), c.typed) << c.line;
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(input.TypedText(), "") << "typed once: " << c.line;
+    world.RemoveModule(&input);
+  }
+}
+
 TEST(ScriptedInputTest, KeyNamesActThroughTheirBindingsAsThePhysicalKeysWould) {
   World world;
   InputSystem input;
@@ -74,9 +108,12 @@ TEST(ScriptedInputTest, RecordedInputReplaysAsItWasGiven) {
     input.pointerPosition = Vec2(300, 200);
     input.SetKey("E", true);
     input.AddAxisDelta("Mouse X", 12.5f);
+    input.TypeText(" # 5\\ ");
+    input.TypeVirtualText("scripted");  // a script's own typing replays from the script
     world.Frame(0.02f);
     input.SetKey("E", false);
     input.SetAxisValue("Horizontal", -1.0f);
+    input.TypeText("b");
     world.Frame(0.03f);
     input.RecordTo(nullptr);
     world.RemoveModule(&input);
@@ -92,10 +129,12 @@ TEST(ScriptedInputTest, RecordedInputReplaysAsItWasGiven) {
   EXPECT_TRUE(Input::GetKeyDown("E"));
   EXPECT_EQ(input.pointerPosition, Vec2(300, 200));
   EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 1.25f);
+  EXPECT_EQ(input.TypedText(), " # 5\\ ");
   replay.Feed(2, world, input);
   world.Frame(replay.FrameTime(1.0f / 60.0f));
   EXPECT_FLOAT_EQ(replay.FrameTime(1.0f / 60.0f), 0.03f);
   EXPECT_TRUE(Input::GetKeyUp("E"));
+  EXPECT_EQ(input.TypedText(), "b");
   EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
   world.RemoveModule(&input);
 }
