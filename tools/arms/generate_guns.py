@@ -145,7 +145,7 @@ def pistol():
     mag.append(bar(add(grip_bottom, [0, 0.004, 0.001]), add(grip_bottom, [0, -0.008, -0.002]),
                    0.026, 0.044, POLYMER, DARK))
     grip = {"top": grip_top, "bottom": grip_bottom, "half": [0.0135, 0.021],
-            "trigger": [0, -0.024, 0.016], "arm": [0.2, -0.35, -0.92]}
+            "trigger": [0, -0.024, 0.016], "arm": [0.35, -0.55, -0.75]}
     support = {"cup": True}
     return {"Body": body, "Slide": slide, "Magazine": mag,
             "Trigger": blade([0, -0.012, 0.014], [0, -0.03, 0.014])}, grip, support
@@ -184,8 +184,8 @@ def smg():
     mag.append(bar(m0, m1, 0.02, 0.03, METAL, BLUED))
     mag.append(bar(m1, m2, 0.02, 0.03, METAL, BLUED))
     grip = {"top": grip_top, "bottom": grip_bottom, "half": [0.014, 0.018],
-            "trigger": [0, -0.036, 0.005], "arm": [0.3, -0.35, -0.88]}
-    support = {"centre": [0, -0.002, 0.185], "half": 0.021, "arm": [-0.45, -0.35, -0.82]}
+            "trigger": [0, -0.036, 0.005], "arm": [0.3, -0.6, -0.74]}
+    support = {"centre": [0, -0.002, 0.185], "half": 0.021, "arm": [-0.4, -0.55, -0.73]}
     return {"Body": body, "Slide": slide, "Bolt": bolt, "Magazine": mag,
             "Trigger": blade([0, -0.026, 0.0], [0, -0.043, 0.0])}, grip, support
 
@@ -228,8 +228,8 @@ def rifle():
     mag.append(bar(m0, m1, 0.024, 0.058, METAL, TAN))
     mag.append(bar(m1, m2, 0.024, 0.056, METAL, TAN))
     grip = {"top": grip_top, "bottom": grip_bottom, "half": [0.013, 0.017],
-            "trigger": [0, -0.038, -0.02], "arm": [0.35, -0.35, -0.87]}
-    support = {"centre": [0, 0.012, 0.17], "half": 0.023, "arm": [-0.45, -0.35, -0.82]}
+            "trigger": [0, -0.038, -0.02], "arm": [0.3, -0.6, -0.74]}
+    support = {"centre": [0, 0.012, 0.17], "half": 0.023, "arm": [-0.4, -0.55, -0.73]}
     return {"Body": body, "Slide": slide, "Bolt": bolt, "Magazine": mag,
             "Trigger": blade([0, -0.028, -0.022], [0, -0.043, -0.022])}, grip, support
 
@@ -255,9 +255,9 @@ def shotgun():
         slide.append(zbar(z - 0.002, z + 0.002, -0.016, 0.0455, 0.0395, WOOD, WALNUT_DARK))
     for x in (-0.012, 0.012):
         slide.append(zbar(0.09, 0.2, -0.008, 0.003, 0.004, METAL, STEEL, x=x))
-    grip = {"top": [0, -0.022, -0.06], "bottom": [0, -0.075, -0.15], "half": [0.017, 0.022],
-            "trigger": [0, -0.036, 0.0], "arm": [0.3, -0.35, -0.88]}
-    support = {"centre": [0, -0.016, 0.25], "half": 0.022, "arm": [-0.45, -0.35, -0.82]}
+    grip = {"top": [0, -0.02, -0.07], "bottom": [0, -0.08, -0.12], "half": [0.017, 0.022],
+            "trigger": [0, -0.036, 0.0], "arm": [0.3, -0.6, -0.74]}
+    support = {"centre": [0, -0.016, 0.25], "half": 0.022, "arm": [-0.4, -0.55, -0.73]}
     return {"Body": body, "Slide": slide,
             "Trigger": blade([0, -0.028, 0.0], [0, -0.045, 0.0])}, grip, support
 
@@ -294,8 +294,8 @@ def sniper():
     bolt.append(ball([0.05, -0.006, -0.069], 0.0085, METAL, BLACK))
     mag.append(box([0, -0.045, 0.03], [0.026, 0.03, 0.06], METAL, BLACK))
     grip = {"top": [0, -0.025, -0.1], "bottom": [0, -0.09, -0.13], "half": [0.017, 0.02],
-            "trigger": [0, -0.045, -0.045], "arm": [0.3, -0.35, -0.88]}
-    support = {"centre": [0, -0.016, 0.2], "half": 0.02, "arm": [-0.45, -0.35, -0.82]}
+            "trigger": [0, -0.045, -0.045], "arm": [0.3, -0.6, -0.74]}
+    support = {"centre": [0, -0.016, 0.2], "half": 0.02, "arm": [-0.4, -0.55, -0.73]}
     return {"Body": body, "Bolt": bolt, "Magazine": mag,
             "Trigger": blade([0, -0.03, -0.045], [0, -0.05, -0.045])}, grip, support
 
@@ -339,8 +339,8 @@ def lmg():
         y = -0.03 + 0.012 * i
         mag.append(box([-0.032 + 0.001 * i, y, 0.04], [0.006, 0.01, 0.03], METAL, "#8A6A2A"))
     grip = {"top": grip_top, "bottom": grip_bottom, "half": [0.014, 0.018],
-            "trigger": [0, -0.05, -0.04], "arm": [0.35, -0.35, -0.87]}
-    support = {"centre": [0, -0.018, 0.22], "half": 0.026, "arm": [-0.45, -0.3, -0.84]}
+            "trigger": [0, -0.05, -0.04], "arm": [0.3, -0.6, -0.74]}
+    support = {"centre": [0, -0.018, 0.22], "half": 0.026, "arm": [-0.4, -0.55, -0.73]}
     return {"Body": body, "Slide": slide, "Bolt": bolt, "Magazine": mag,
             "Trigger": blade([0, -0.04, -0.04], [0, -0.057, -0.04])}, grip, support
 
@@ -360,11 +360,11 @@ def wrap_point(centre, a, s, f, u, half, reach, degrees):
 def arm(wrist, direction, parts):
     """Glove cuff, its strap and the sleeve, from the wrist back along `direction`."""
     d = norm(direction)
-    parts.append(tube(wrist, along(wrist, (0.06, d)), 0.028, GLOVE, LEATHER))
-    parts.append(tube(along(wrist, (0.035, d)), along(wrist, (0.05, d)), 0.0295, GLOVE, STRAP))
+    parts.append(tube(wrist, along(wrist, (0.06, d)), 0.026, GLOVE, LEATHER))
+    parts.append(tube(along(wrist, (0.035, d)), along(wrist, (0.05, d)), 0.0275, GLOVE, STRAP))
     sleeve = along(wrist, (0.055, d))
-    parts.append(tube(sleeve, along(sleeve, (0.025, d)), 0.037, GLOVE, CUFF))
-    parts.append(tube(along(sleeve, (0.025, d)), along(sleeve, (0.42, d)), 0.041, GLOVE,
+    parts.append(tube(sleeve, along(sleeve, (0.025, d)), 0.034, GLOVE, CUFF))
+    parts.append(tube(along(sleeve, (0.025, d)), along(sleeve, (0.42, d)), 0.037, GLOVE,
                       SLEEVE))
 
 
@@ -409,7 +409,7 @@ def right_hand(grip, parts):
     centre = scale(add(top, bottom), 0.5)
     reach = length(sub(top, bottom)) * 0.5
     us = [reach - 0.004, reach - 0.026, reach - 0.047, reach - 0.066]
-    wrist = along(centre, (reach + 0.006, a), (0.012, s), (-(half[1] + 0.03), f))
+    wrist = along(centre, (reach + 0.006, a), (0.012, s), (-(half[1] + 0.03), [0, 0, 1]))
     thumb_tip = wrap_point(centre, a, s, f, reach + 0.012, half, 0.009, 150)
     fist(centre, a, s, f, half, us, wrist, thumb_tip, parts, grip["trigger"])
     arm(wrist, grip["arm"], parts)
@@ -427,7 +427,7 @@ def left_hand(support, grip_hand, parts):
         wrist = along(centre, (0.0, a), (0.03, s), (-0.01, f))
         thumb_tip = along(centre, (0.03, a), (-0.018, [-1, 0, 0]))
         fist(centre, a, s, f, cup, us, wrist, thumb_tip, parts)
-        arm(wrist, [-0.35, -0.4, -0.85], parts)
+        arm(wrist, [-0.45, -0.55, -0.7], parts)
         return
     centre, half = support["centre"], support["half"]
     a = [0.0, 0.0, 1.0]
