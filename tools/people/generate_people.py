@@ -41,8 +41,8 @@ SKIN_SHADE = "#A47C5E"
 HELMET = "#5A6244"
 EYE = "#1A1A1A"
 
-PALE = "#A9B59A"
-PALE_SHADE = "#8C9880"
+PALE = "#7F8E72"
+PALE_SHADE = "#66735A"
 BRUISE = "#6E6A7E"
 BLOOD = "#5A1410"
 SHIRT = "#8A3A2A"
@@ -67,7 +67,7 @@ def soldier():
                       box([0.09, 0.04, -0.12], [0.08, 0.08, 0.04], m, TAN_DARK)]
     # Chest under the vest: shoulders rounded, a collar and the neck.
     meshes["Spine"] = [bar([0, -0.26, 0], [0, 0.16, 0], 0.36, 0.21, m, OLIVE),
-                       cap([-0.2, 0.2, 0], [0.2, 0.2, 0], 0.065, m, OLIVE),
+                       cap([-0.15, 0.2, 0], [0.15, 0.2, 0], 0.065, m, OLIVE),
                        part("cylinder", m, OLIVE_DARK, [0, 0.27, 0], radius=0.07, height=0.04,
                             segments=12),
                        part("cylinder", m, SKIN_SHADE, [0, 0.3, 0], radius=0.052, height=0.06,
@@ -135,7 +135,7 @@ def zombie():
                       box([0.08, -0.02, 0.108], [0.07, 0.06, 0.01], m, BLOOD)]
     # Torso: a torn shirt hanging open, ribs and bruised skin through the rips, blood down it.
     meshes["Spine"] = [bar([0, -0.26, 0], [0, 0.16, 0], 0.36, 0.21, m, SHIRT),
-                       cap([-0.19, 0.19, 0], [0.19, 0.19, 0], 0.06, m, SHIRT),
+                       cap([-0.14, 0.19, 0], [0.14, 0.19, 0], 0.06, m, SHIRT),
                        box([0.02, -0.02, 0.104], [0.14, 0.22, 0.01], m, PALE),
                        box([0.02, -0.05, 0.108], [0.1, 0.012, 0.01], m, PALE_SHADE),
                        box([0.02, 0.0, 0.108], [0.1, 0.012, 0.01], m, PALE_SHADE),
