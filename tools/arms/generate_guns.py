@@ -145,7 +145,7 @@ def pistol():
     mag.append(bar(add(grip_bottom, [0, 0.004, 0.001]), add(grip_bottom, [0, -0.008, -0.002]),
                    0.026, 0.044, POLYMER, DARK))
     grip = {"top": grip_top, "bottom": grip_bottom, "half": [0.0135, 0.021],
-            "trigger": [0, -0.024, 0.016], "arm": [0.35, -0.55, -0.75]}
+            "trigger": [0, -0.024, 0.016], "arm": [0.3, -0.75, -0.6], "wrist": -0.018}
     support = {"cup": True}
     return {"Body": body, "Slide": slide, "Magazine": mag,
             "Trigger": blade([0, -0.012, 0.014], [0, -0.03, 0.014])}, grip, support
@@ -409,7 +409,8 @@ def right_hand(grip, parts):
     centre = scale(add(top, bottom), 0.5)
     reach = length(sub(top, bottom)) * 0.5
     us = [reach - 0.004, reach - 0.026, reach - 0.047, reach - 0.066]
-    wrist = along(centre, (reach + 0.006, a), (0.012, s), (-(half[1] + 0.03), [0, 0, 1]))
+    wrist = along(centre, (reach + grip.get("wrist", 0.006), a), (0.012, s),
+                  (-(half[1] + 0.03), [0, 0, 1]))
     thumb_tip = wrap_point(centre, a, s, f, reach + 0.012, half, 0.009, 150)
     fist(centre, a, s, f, half, us, wrist, thumb_tip, parts, grip["trigger"])
     arm(wrist, grip["arm"], parts)
@@ -427,7 +428,7 @@ def left_hand(support, grip_hand, parts):
         wrist = along(centre, (0.0, a), (0.03, s), (-0.01, f))
         thumb_tip = along(centre, (0.03, a), (-0.018, [-1, 0, 0]))
         fist(centre, a, s, f, cup, us, wrist, thumb_tip, parts)
-        arm(wrist, [-0.45, -0.55, -0.7], parts)
+        arm(wrist, [-0.4, -0.72, -0.57], parts)
         return
     centre, half = support["centre"], support["half"]
     a = [0.0, 0.0, 1.0]
