@@ -3,7 +3,7 @@
 their clips drive, and sets them on the templates that wear them:
 
     assets/meshes/Soldier<Part>.json  uniform, plate carrier, helmet, boots, a face, the rifle
-    assets/meshes/Zombie<Part>.json   torn shirt and trousers, pale skin, bare feet in rags
+    assets/meshes/Zombie<Part>.json   torn shirt and jeans, grey-green skin, worn shoes
     assets/templates/Soldier.json, RagdollEnemy.json, Zombie.json, RagdollZombie.json
 
 Each mesh is modelled in the frame of the object that draws it (`HipsMesh`, `SpineMesh`, ...):
@@ -199,7 +199,7 @@ def dress(template, prefix, material):
     with open(path) as source:
         text = source.read()
     for name, slot in list(SLOTS.items()) + [("Stock", "Rifle")]:
-        pattern = re.compile(r'("name": "%s",\s*"position": )(\[[^\]]*\]),\s*"scale": \[[^\]]*\],'
+        pattern = re.compile(r'("name": "%s",\s*"position": )(\[[^\]]*\]),(?:\s*"scale": \[[^\]]*\],)?'
                              r'(\s*"behaviours": \[\{"class": "MeshRenderer", "mesh": ")[^"]*'
                              r'(", "material": ")[^"]*(")' % name)
         # The rifle's mesh is placed in the rifle's own frame, in the guns' own materials.
