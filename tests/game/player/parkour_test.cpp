@@ -1,6 +1,7 @@
 #include "game/player/Parkour.h"
 #include "PlayerFixture.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/weapons/ScriptWeapon.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ class ParkourTest : public PlayerTest {
     SceneObject& rig = world.Instantiate(*world.Template("Player"), Vec3(0.0f, kRestHeight, 0.0f),
                                          Math::Euler(0.0f, yaw, 0.0f));
     PlayerController& player = *rig.GetBehaviour<PlayerController>();
+    SceneObject& gun = world.Instantiate(*world.Template("WeaponPistol"));
+    gun.transform.SetParent(&Part(player, kWeaponRoll).transform, false);
+    gun.GetBehaviourInChildren<ScriptWeapon>(true)->SelectWeapon();
     Frames(30);
     return player;
   }
@@ -37,9 +41,11 @@ class ParkourTest : public PlayerTest {
     Press("Space", false);
     Frames(120);
   }
-  static constexpr const char* kHands =
+  static constexpr const char* kWeaponRoll =
       "MouseControl/CameraKick/ShakePivot/CameraRun/CameraBob/WeaponCamera/WeaponKick/"
-      "WeaponHolder/WeaponSway/WeaponRoll/Hands/HandR";
+      "WeaponHolder/WeaponSway/WeaponRoll";
+  // The arms come with the gun in hand.
+  static constexpr const char* kHands = "Pistol/Sway/Kick/Gun/Weapon/Arms";
   static ParkourControllerNew& Parkour(PlayerController& player) {
     return *player.Owner().GetBehaviour<ParkourControllerNew>();
   }
@@ -76,8 +82,11 @@ TEST_F(ParkourTest, VaultAndClimbEndWhereTheMarkSaysFacingTheObstacle) {
     EXPECT_EQ(player.state, PlayerController::kStanding);
     EXPECT_FALSE(Parkour(player).climbing);
     // The legs, the shadow and the hands are shown again.
-    for (const char* part : {"Body/Hips/LegL/ThighL", "ShadowBody/Hips/Spine/Torso", kHands})
+    for (const char* part : {"Body/Hips/LegL/ThighL", "ShadowBody/Hips/Spine/Torso"})
       EXPECT_TRUE(Part(player, part).GetBehaviour<MeshRenderer>()->IsEnabled()) << part;
+    Transform* hands = Part(player, kWeaponRoll).transform.Find(kHands);
+    ASSERT_NE(hands, nullptr);
+    EXPECT_TRUE(hands->Owner().GetBehaviour<MeshRenderer>()->IsEnabled());
     world.DestroyImmediate(player.Owner());
     world.DestroyImmediate(obstacle);
   }
