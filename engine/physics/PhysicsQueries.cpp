@@ -384,26 +384,81 @@ struct MoverSweepCallback : btCollisionWorld::ConvexResultCallback {
                      const btVector3& direction)
       : impl(impl), mover(mover), direction(direction) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return MoverMeets(impl, mover, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!MoverMeets(impl, mover, object)) return false;
+    return sphereRadius <= 0.0f || !const_cast<MoverSweepCallback*>(this)->SphereMeetsBox(*object);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                            bool inWorldSpace) override {
     if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    const ColliderProxy* proxy =
-        ResolvePart(result.m_hitCollisionObject, PartOf(result.m_localShapeInfo));
-    if (!proxy || proxy == &mover || proxy->role == ProxyRole::Trigger) return m_closestHitFraction;
-    btVector3 n = WorldNormal(result.m_hitNormalLocal, inWorldSpace, result.m_hitCollisionObject);
-    // Touching a surface it slides along or moves away from is no obstacle.
-    if (n.dot(direction) > -1e-3f) return m_closestHitFraction;
-    m_closestHitFraction = result.m_hitFraction;
-    hit = proxy;
-    point = result.m_hitPointLocal;
-    normal = n;
-    return result.m_hitFraction;
+    Record(result.m_hitFraction,
+           ResolvePart(result.m_hitCollisionObject, PartOf(result.m_localShapeInfo)),
+           result.m_hitPointLocal,
+           WorldNormal(result.m_hitNormalLocal, inWorldSpace, result.m_hitCollisionObject));
+    return m_closestHitFraction;
   }
+  void Record(float fraction, const ColliderProxy* proxy, const btVector3& at, const btVector3& n) {
+    if (fraction >= m_closestHitFraction) return;
+    if (!proxy || proxy == &mover || proxy->role == ProxyRole::Trigger) return;
+    // Touching a surface it slides along or moves away from is no obstacle.
+    if (n.dot(direction) > -1e-3f) return;
+    m_closestHitFraction = fraction;
+    hit = proxy;
+    point = at;
+    normal = n;
+  }
+
+  // A sphere's sweep against a box, worked out exactly where that is simple: a miss, or a
+  // first touch on the flat of one of the box's faces. True when settled here; edges, corners and a
+  // start inside reach the box's rounded outline, which is left to Bullet. The ground a crowd walks
+  // on is often one large box, against which Bullet's general cast takes many steps.
+  bool SphereMeetsBox(const btCollisionObject& object) {
+    if (object.getUserIndex() != kColliderObject) return false;
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const auto* box = static_cast<const btBoxShape*>(shape);
+    btVector3 half = box->getHalfExtentsWithMargin();
+    // Bullet rounds the box's edges by its margin: the flat of a face stops that far short.
+    float flat = float(box->getMargin());
+    const btTransform& frame = object.getWorldTransform();
+    btVector3 origin = frame.invXform(from);
+    btVector3 delta = frame.getBasis().transpose() * motion;
+    float enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+    int face = -1;
+    for (int i = 0; i < 3; ++i) {
+      float reach = half[i] + sphereRadius;
+      if (std::abs(delta[i]) < 1e-9f) {
+        if (std::abs(origin[i]) > reach) return true;
+        continue;
+      }
+      float t0 = (-reach - origin[i]) / delta[i];
+      float t1 = (reach - origin[i]) / delta[i];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        face = i;
+      }
+      exit = std::min(exit, t1);
+    }
+    if (enter > exit || enter > 1.0f || exit < 0.0f) return true;
+    if (enter <= 0.0f || face < 0) return false;
+    btVector3 centre = origin + delta * enter;
+    for (int i = 0; i < 3; ++i)
+      if (i != face && std::abs(centre[i]) > half[i] - flat) return false;
+    btVector3 outward(0.0f, 0.0f, 0.0f);
+    outward[face] = delta[face] < 0.0f ? 1.0f : -1.0f;
+    Record(enter, ResolvePart(&object, -1), frame * (centre - outward * sphereRadius),
+           frame.getBasis() * outward);
+    return true;
+  }
+
   const PhysicsWorld::Impl& impl;
   const ColliderProxy& mover;
   btVector3 direction;
+  // Set for a sphere's sweep, for SphereMeetsBox.
+  float sphereRadius = 0.0f;
+  btVector3 from{0.0f, 0.0f, 0.0f};
+  btVector3 motion{0.0f, 0.0f, 0.0f};
   const ColliderProxy* hit = nullptr;
   btVector3 point{0.0f, 0.0f, 0.0f};
   btVector3 normal{0.0f, 0.0f, 0.0f};
@@ -581,6 +636,11 @@ MoverSweep PhysicsWorld::Impl::SweepMover(const ColliderProxy& mover, const Vec3
   btTransform start(btQuaternion::getIdentity(), ToBt(from));
   btTransform end(btQuaternion::getIdentity(), ToBt(from + motion));
   MoverSweepCallback callback(*this, mover, ToBt(motion / length));
+  if (sphereRadius > 0.0f) {
+    callback.sphereRadius = float(sphere.getRadius());
+    callback.from = start.getOrigin();
+    callback.motion = ToBt(motion);
+  }
   dynamics->convexSweepTest(shape, start, end, callback, 0.0f);
   if (!callback.hit) return result;
   result.hit = true;
