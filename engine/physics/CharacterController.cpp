@@ -46,8 +46,6 @@ class MoverPasses {
     std::array<ControllerColliderHit, kMaxHits> hits{};
     int hitCount = 0;
     float travelled = 0.0f;
-    // Something met across at or below the step height: only then may a lifted try get over.
-    bool metLow = false;
   };
   State state;
 
@@ -109,10 +107,8 @@ class MoverPasses {
       if (!sweep.hit) break;
       Touch(sweep, CollisionFlags::Sides);
       Vec3 normal = sweep.normal;
-      bool low = sweep.point.y <= stepTop_;
-      state.metLow |= low;
       // What is touched above the step height is a wall, however it slopes.
-      if (!low || !Walkable(sweep)) {
+      if (sweep.point.y > stepTop_ || !Walkable(sweep)) {
         Vec3 flat(normal.x, 0.0f, normal.z);
         if (glm::length(flat) > 1e-4f) normal = glm::normalize(flat);
       }
@@ -284,13 +280,12 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   Landing landing;
   position = passes.Side(position, side);
   position = passes.Down(position, std::max(0.0f, -motion.y), landing);
-  // Walking on ground into something low: try again lifted by the step offset and coming down
-  // after, so that steps up to that height are walked onto. The lifted try stands unless it met
-  // ground too steep to stand on, or stood on something higher than a step. What was met only
-  // above the step height (walls, other walkers in a crowd) cannot be stepped over, so a
-  // packed horde does not sweep every move twice.
+  // Walking on ground into something: try again lifted by the step offset and coming down after,
+  // so that steps up to that height are walked onto. The lifted try stands unless it met ground
+  // too steep to stand on, or stood on something higher than a step.
   bool stepping = IsGrounded() && stepOffset > 0.0f && motion.y <= 0.0f &&
-                  glm::length(side) > kMinMove && passes.state.metLow;
+                  glm::length(side) > kMinMove &&
+                  HasFlag(passes.state.flags, CollisionFlags::Sides);
   if (stepping) {
     const Vec3 flat = position;
     const MoverPasses::State flatState = passes.state;
