@@ -386,7 +386,10 @@ struct MoverSweepCallback : btCollisionWorld::ConvexResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!MoverMeets(impl, mover, object)) return false;
-    return sphereRadius <= 0.0f || !const_cast<MoverSweepCallback*>(this)->SphereMeetsBox(*object);
+    auto* self = const_cast<MoverSweepCallback*>(this);
+    if (sphereRadius > 0.0f) return !self->SphereMeetsBox(*object);
+    if (capsuleRadius > 0.0f) return !self->LevelCapsuleMeetsCapsule(*object);
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                            bool inWorldSpace) override {
@@ -452,11 +455,63 @@ struct MoverSweepCallback : btCollisionWorld::ConvexResultCallback {
     return true;
   }
 
+  // An upright capsule moving level against another upright capsule (walkers of a crowd
+  // pressing on one another), worked out exactly: the segments' vertical gap stays as it is,
+  // so the first touch is a circle sweeping onto a circle. True when settled here; a start
+  // already within reach is left to Bullet, whose general cast takes many steps for the rest.
+  bool LevelCapsuleMeetsCapsule(const btCollisionObject& object) {
+    if (object.getUserIndex() != kColliderObject) return false;
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!IsUprightCapsule(shape)) return false;
+    const btTransform& frame = object.getWorldTransform();
+    if (frame.getBasis().getColumn(1).y() < 1.0f - 1e-6f) return false;
+    const auto* other = static_cast<const btCapsuleShape*>(shape);
+    const btVector3& centre = frame.getOrigin();
+    float otherHalf = float(other->getHalfHeight());
+    float reach = capsuleRadius + float(other->getRadius());
+    float rise = from.y() - centre.y();
+    float gap = std::max(0.0f, std::abs(rise) - capsuleHalf - otherHalf);
+    if (gap >= reach) return true;
+    float ring = std::sqrt(reach * reach - gap * gap);
+    float qx = from.x() - centre.x(), qz = from.z() - centre.z();
+    float start = qx * qx + qz * qz - ring * ring;
+    if (start <= 0.0f) return false;
+    float a = motion.x() * motion.x() + motion.z() * motion.z();
+    float b = 2.0f * (qx * motion.x() + qz * motion.z());
+    float discriminant = b * b - 4.0f * a * start;
+    if (a < 1e-12f || b >= 0.0f || discriminant < 0.0f) return true;
+    float t = (-b - std::sqrt(discriminant)) / (2.0f * a);
+    if (t > 1.0f) return true;
+    // The nearest points of the two segments at the touch: level with the middle of where
+    // they overlap in height, or the ends that face each other.
+    btVector3 at = from + motion * t;
+    float low = std::max(at.y() - capsuleHalf, centre.y() - otherHalf);
+    float high = std::min(at.y() + capsuleHalf, centre.y() + otherHalf);
+    float moverY = gap > 0.0f ? (rise > 0.0f ? at.y() - capsuleHalf : at.y() + capsuleHalf)
+                              : 0.5f * (low + high);
+    float otherY =
+        gap > 0.0f ? (rise > 0.0f ? centre.y() + otherHalf : centre.y() - otherHalf) : moverY;
+    btVector3 otherPoint(centre.x(), otherY, centre.z());
+    btVector3 outward = btVector3(at.x(), moverY, at.z()) - otherPoint;
+    outward /= outward.length();
+    Record(t, ResolvePart(&object, -1), otherPoint + outward * other->getRadius(), outward);
+    return true;
+  }
+
+  static bool IsUprightCapsule(const btCollisionShape* shape) {
+    if (!shape || shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    return capsule->getUpAxis() == 1 && capsule->getLocalScaling() == btVector3(1, 1, 1);
+  }
+
   const PhysicsWorld::Impl& impl;
   const ColliderProxy& mover;
   btVector3 direction;
   // Set for a sphere's sweep, for SphereMeetsBox.
   float sphereRadius = 0.0f;
+  // Set for an upright capsule's level sweep, for LevelCapsuleMeetsCapsule.
+  float capsuleRadius = 0.0f;
+  float capsuleHalf = 0.0f;
   btVector3 from{0.0f, 0.0f, 0.0f};
   btVector3 motion{0.0f, 0.0f, 0.0f};
   const ColliderProxy* hit = nullptr;
@@ -636,10 +691,14 @@ MoverSweep PhysicsWorld::Impl::SweepMover(const ColliderProxy& mover, const Vec3
   btTransform start(btQuaternion::getIdentity(), ToBt(from));
   btTransform end(btQuaternion::getIdentity(), ToBt(from + motion));
   MoverSweepCallback callback(*this, mover, ToBt(motion / length));
+  callback.from = start.getOrigin();
+  callback.motion = ToBt(motion);
   if (sphereRadius > 0.0f) {
     callback.sphereRadius = float(sphere.getRadius());
-    callback.from = start.getOrigin();
-    callback.motion = ToBt(motion);
+  } else if (motion.y == 0.0f && MoverSweepCallback::IsUprightCapsule(shape)) {
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    callback.capsuleRadius = float(capsule->getRadius());
+    callback.capsuleHalf = float(capsule->getHalfHeight());
   }
   dynamics->convexSweepTest(shape, start, end, callback, 0.0f);
   if (!callback.hit) return result;

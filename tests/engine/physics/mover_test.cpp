@@ -220,6 +220,40 @@ TEST_F(MoverTest, ADropStopsWhereItsLowerEndFirstTouchesABoxFaceEdgeOrCorner) {
   }
 }
 
+TEST_F(MoverTest, MovingLevelItMeetsAStandingCapsuleWhereTheirSegmentsComeWithinReach) {
+  // In the air, so that nothing else is met and no step is tried: the capsule (radius 0.5,
+  // segment 1 m) moves 4 m along +x from the origin at 3 m up towards another of the same size.
+  struct Case {
+    const char* where;
+    Vec3 other;
+    float touchAfter;  // metres along the move
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      {"straight ahead", Vec3(3, 3, 0), 2.0f, Vec3(-1, 0, 0)},
+      {"ahead and to the side", Vec3(3, 3, 0.6f), 2.2f, Vec3(-0.8f, 0, -0.6f)},
+      {"ahead and lower, the ends facing", Vec3(3, 1.4f, 0), 2.2f, Vec3(-0.8f, 0.6f, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    SceneObject& other = world.CreateObject("Other");
+    other.transform.SetPosition(c.other);
+    other.AddBehaviour<CapsuleCollider>();
+    Place(Vec3(0, 3, 0));
+    world.Frame(kStep);
+    mover->Move(Vec3(0, 1e-3f, 0));
+    touches->hits.clear();
+    mover->Move(Vec3(4, 0, 0));
+    ASSERT_FALSE(touches->hits.empty());
+    const ControllerColliderHit& hit = touches->hits.front();
+    EXPECT_EQ(&hit.collider->Owner(), &other);
+    EXPECT_NEAR(hit.moveLength, c.touchAfter - Skin(), 2e-3f);
+    EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f);
+    if (c.normal.z == 0.0f) EXPECT_NEAR(Position().x, c.touchAfter - Skin(), 2e-3f);
+    world.DestroyImmediate(other);
+  }
+}
+
 TEST_F(MoverTest, GrowingNeverPushesThroughFloorOrCeiling) {
   struct Case {
     const char* label;
