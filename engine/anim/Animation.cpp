@@ -134,8 +134,17 @@ AnimationState& Animation::AddState(std::shared_ptr<const AnimationClip> added,
 }
 
 AnimationState* Animation::Find(std::string_view name, bool report) {
+  EnsureBound();  // binding adds the states, and so the names, of the listed clips
+  return Find(Name::Lookup(name), name, report);
+}
+
+AnimationState* Animation::Find(ClipId clip) {
+  Name id = clip.GetName();
+  return Find(id, id.Text(), true);
+}
+
+AnimationState* Animation::Find(Name id, std::string_view name, bool report) {
   EnsureBound();
-  Name id = Name::Lookup(name);
   if (!id.IsEmpty())
     for (auto& state : states_)
       if (state->cloneOf_ < 0 && state->nameId_ == id) return state.get();
@@ -262,9 +271,22 @@ void Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode
   if (AnimationState* state = Find(name, true)) CrossFadeState(*state, fadeLength, mode, true);
 }
 
+void Animation::CrossFade(ClipId clip, float fadeLength, PlayMode mode) {
+  if (AnimationState* state = Find(clip)) CrossFadeState(*state, fadeLength, mode, true);
+}
+
 AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLength, QueueMode queue,
                                            PlayMode mode) {
-  AnimationState* original = Find(name, true);
+  return QueueCopy(Find(name, true), fadeLength, queue, mode);
+}
+
+AnimationState* Animation::CrossFadeQueued(ClipId clip, float fadeLength, QueueMode queue,
+                                           PlayMode mode) {
+  return QueueCopy(Find(clip), fadeLength, queue, mode);
+}
+
+AnimationState* Animation::QueueCopy(AnimationState* original, float fadeLength, QueueMode queue,
+                                     PlayMode mode) {
   if (!original) return nullptr;
   AnimationState& clone = CloneOf(*original);
   if (queue == QueueMode::PlayNow) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipId.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
 
@@ -98,6 +99,10 @@ class Animation : public Behaviour {
   AnimationState* CrossFadeQueued(std::string_view name, float fadeLength = 0.3f,
                                   QueueMode queue = QueueMode::CompleteOthers,
                                   PlayMode mode = PlayMode::StopSameLayer);
+  void CrossFade(ClipId clip, float fadeLength = 0.3f, PlayMode mode = PlayMode::StopSameLayer);
+  AnimationState* CrossFadeQueued(ClipId clip, float fadeLength = 0.3f,
+                                  QueueMode queue = QueueMode::CompleteOthers,
+                                  PlayMode mode = PlayMode::StopSameLayer);
   AnimationState* PlayQueued(std::string_view name, QueueMode queue = QueueMode::CompleteOthers,
                              PlayMode mode = PlayMode::StopSameLayer);
   // Moves the clip's weight towards targetWeight over fadeLength seconds; others are untouched.
@@ -136,6 +141,10 @@ class Animation : public Behaviour {
   friend class AnimationState;
   void EnsureBound();
   AnimationState* Find(std::string_view name, bool report);
+  AnimationState* Find(ClipId clip);
+  AnimationState* Find(Name id, std::string_view name, bool report);
+  AnimationState* QueueCopy(AnimationState* original, float fadeLength, QueueMode queue,
+                            PlayMode mode);
   AnimationState* AddClipEntry(std::string_view entry);
   AnimationState& AddClipAs(std::shared_ptr<const AnimationClip> added, std::string_view name);
   AnimationState& AddState(std::shared_ptr<const AnimationClip> added, std::string_view name);

@@ -384,26 +384,136 @@ struct MoverSweepCallback : btCollisionWorld::ConvexResultCallback {
                      const btVector3& direction)
       : impl(impl), mover(mover), direction(direction) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return MoverMeets(impl, mover, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!MoverMeets(impl, mover, object)) return false;
+    auto* self = const_cast<MoverSweepCallback*>(this);
+    if (sphereRadius > 0.0f) return !self->SphereMeetsBox(*object);
+    if (capsuleRadius > 0.0f) return !self->LevelCapsuleMeetsCapsule(*object);
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                            bool inWorldSpace) override {
     if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    const ColliderProxy* proxy =
-        ResolvePart(result.m_hitCollisionObject, PartOf(result.m_localShapeInfo));
-    if (!proxy || proxy == &mover || proxy->role == ProxyRole::Trigger) return m_closestHitFraction;
-    btVector3 n = WorldNormal(result.m_hitNormalLocal, inWorldSpace, result.m_hitCollisionObject);
-    // Touching a surface it slides along or moves away from is no obstacle.
-    if (n.dot(direction) > -1e-3f) return m_closestHitFraction;
-    m_closestHitFraction = result.m_hitFraction;
-    hit = proxy;
-    point = result.m_hitPointLocal;
-    normal = n;
-    return result.m_hitFraction;
+    Record(result.m_hitFraction,
+           ResolvePart(result.m_hitCollisionObject, PartOf(result.m_localShapeInfo)),
+           result.m_hitPointLocal,
+           WorldNormal(result.m_hitNormalLocal, inWorldSpace, result.m_hitCollisionObject));
+    return m_closestHitFraction;
   }
+  void Record(float fraction, const ColliderProxy* proxy, const btVector3& at, const btVector3& n) {
+    if (fraction >= m_closestHitFraction) return;
+    if (!proxy || proxy == &mover || proxy->role == ProxyRole::Trigger) return;
+    // Touching a surface it slides along or moves away from is no obstacle.
+    if (n.dot(direction) > -1e-3f) return;
+    m_closestHitFraction = fraction;
+    hit = proxy;
+    point = at;
+    normal = n;
+  }
+
+  // A sphere's sweep against a box, worked out exactly where that is simple: a miss, or a
+  // first touch on the flat of one of the box's faces. True when settled here; edges, corners and a
+  // start inside reach the box's rounded outline, which is left to Bullet. The ground a crowd walks
+  // on is often one large box, against which Bullet's general cast takes many steps.
+  bool SphereMeetsBox(const btCollisionObject& object) {
+    if (object.getUserIndex() != kColliderObject) return false;
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const auto* box = static_cast<const btBoxShape*>(shape);
+    btVector3 half = box->getHalfExtentsWithMargin();
+    // Bullet rounds the box's edges by its margin: the flat of a face stops that far short.
+    float flat = float(box->getMargin());
+    const btTransform& frame = object.getWorldTransform();
+    btVector3 origin = frame.invXform(from);
+    btVector3 delta = frame.getBasis().transpose() * motion;
+    float enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+    int face = -1;
+    for (int i = 0; i < 3; ++i) {
+      float reach = half[i] + sphereRadius;
+      if (std::abs(delta[i]) < 1e-9f) {
+        if (std::abs(origin[i]) > reach) return true;
+        continue;
+      }
+      float t0 = (-reach - origin[i]) / delta[i];
+      float t1 = (reach - origin[i]) / delta[i];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        face = i;
+      }
+      exit = std::min(exit, t1);
+    }
+    if (enter > exit || enter > 1.0f || exit < 0.0f) return true;
+    if (enter <= 0.0f || face < 0) return false;
+    btVector3 centre = origin + delta * enter;
+    for (int i = 0; i < 3; ++i)
+      if (i != face && std::abs(centre[i]) > half[i] - flat) return false;
+    btVector3 outward(0.0f, 0.0f, 0.0f);
+    outward[face] = delta[face] < 0.0f ? 1.0f : -1.0f;
+    Record(enter, ResolvePart(&object, -1), frame * (centre - outward * sphereRadius),
+           frame.getBasis() * outward);
+    return true;
+  }
+
+  // An upright capsule moving level against another upright capsule (walkers of a crowd
+  // pressing on one another), worked out exactly: the segments' vertical gap stays as it is,
+  // so the first touch is a circle sweeping onto a circle. True when settled here; a start
+  // already within reach is left to Bullet, whose general cast takes many steps for the rest.
+  bool LevelCapsuleMeetsCapsule(const btCollisionObject& object) {
+    if (object.getUserIndex() != kColliderObject) return false;
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!IsUprightCapsule(shape)) return false;
+    const btTransform& frame = object.getWorldTransform();
+    if (frame.getBasis().getColumn(1).y() < 1.0f - 1e-6f) return false;
+    const auto* other = static_cast<const btCapsuleShape*>(shape);
+    const btVector3& centre = frame.getOrigin();
+    float otherHalf = float(other->getHalfHeight());
+    float reach = capsuleRadius + float(other->getRadius());
+    float rise = from.y() - centre.y();
+    float gap = std::max(0.0f, std::abs(rise) - capsuleHalf - otherHalf);
+    if (gap >= reach) return true;
+    float ring = std::sqrt(reach * reach - gap * gap);
+    float qx = from.x() - centre.x(), qz = from.z() - centre.z();
+    float start = qx * qx + qz * qz - ring * ring;
+    if (start <= 0.0f) return false;
+    float a = motion.x() * motion.x() + motion.z() * motion.z();
+    float b = 2.0f * (qx * motion.x() + qz * motion.z());
+    float discriminant = b * b - 4.0f * a * start;
+    if (a < 1e-12f || b >= 0.0f || discriminant < 0.0f) return true;
+    float t = (-b - std::sqrt(discriminant)) / (2.0f * a);
+    if (t > 1.0f) return true;
+    // The nearest points of the two segments at the touch: level with the middle of where
+    // they overlap in height, or the ends that face each other.
+    btVector3 at = from + motion * t;
+    float low = std::max(at.y() - capsuleHalf, centre.y() - otherHalf);
+    float high = std::min(at.y() + capsuleHalf, centre.y() + otherHalf);
+    float moverY = gap > 0.0f ? (rise > 0.0f ? at.y() - capsuleHalf : at.y() + capsuleHalf)
+                              : 0.5f * (low + high);
+    float otherY =
+        gap > 0.0f ? (rise > 0.0f ? centre.y() + otherHalf : centre.y() - otherHalf) : moverY;
+    btVector3 otherPoint(centre.x(), otherY, centre.z());
+    btVector3 outward = btVector3(at.x(), moverY, at.z()) - otherPoint;
+    outward /= outward.length();
+    Record(t, ResolvePart(&object, -1), otherPoint + outward * other->getRadius(), outward);
+    return true;
+  }
+
+  static bool IsUprightCapsule(const btCollisionShape* shape) {
+    if (!shape || shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    return capsule->getUpAxis() == 1 && capsule->getLocalScaling() == btVector3(1, 1, 1);
+  }
+
   const PhysicsWorld::Impl& impl;
   const ColliderProxy& mover;
   btVector3 direction;
+  // Set for a sphere's sweep, for SphereMeetsBox.
+  float sphereRadius = 0.0f;
+  // Set for an upright capsule's level sweep, for LevelCapsuleMeetsCapsule.
+  float capsuleRadius = 0.0f;
+  float capsuleHalf = 0.0f;
+  btVector3 from{0.0f, 0.0f, 0.0f};
+  btVector3 motion{0.0f, 0.0f, 0.0f};
   const ColliderProxy* hit = nullptr;
   btVector3 point{0.0f, 0.0f, 0.0f};
   btVector3 normal{0.0f, 0.0f, 0.0f};
@@ -581,6 +691,15 @@ MoverSweep PhysicsWorld::Impl::SweepMover(const ColliderProxy& mover, const Vec3
   btTransform start(btQuaternion::getIdentity(), ToBt(from));
   btTransform end(btQuaternion::getIdentity(), ToBt(from + motion));
   MoverSweepCallback callback(*this, mover, ToBt(motion / length));
+  callback.from = start.getOrigin();
+  callback.motion = ToBt(motion);
+  if (sphereRadius > 0.0f) {
+    callback.sphereRadius = float(sphere.getRadius());
+  } else if (motion.y == 0.0f && MoverSweepCallback::IsUprightCapsule(shape)) {
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    callback.capsuleRadius = float(capsule->getRadius());
+    callback.capsuleHalf = float(capsule->getHalfHeight());
+  }
   dynamics->convexSweepTest(shape, start, end, callback, 0.0f);
   if (!callback.hit) return result;
   result.hit = true;

@@ -58,6 +58,9 @@ void AstarZombieNew::Awake() {
   if (PathFollower* follower = aipath.Get(); follower && !follower->target)
     follower->target = target;
   if (!anim) anim = Owner().GetBehaviour<Animation>();
+  idleClip_ = ClipId(idleAnim);
+  walkClip_ = ClipId(walkAnim);
+  attackClip_ = ClipId(attackAnim);
   if (Animation* clips = anim.Get()) {
     if (AnimationState* walk = clips->State(walkAnim)) {
       walk->wrapMode = WrapMode::Loop;
@@ -83,10 +86,10 @@ void AstarZombieNew::Update() {
   Animation* clips = anim.Get();
   if (mover && clips) {
     if (Math::Magnitude(mover->Velocity()) <= kIdleSpeed) {
-      clips->CrossFade(idleAnim, kLocomotionFade);
+      clips->CrossFade(idleClip_, kLocomotionFade);
     } else if (!isplaying && mover->IsGrounded()) {
       StartRoutine(playWalkSounds());
-      clips->CrossFade(walkAnim, kLocomotionFade);
+      clips->CrossFade(walkClip_, kLocomotionFade);
     }
   }
 
@@ -111,7 +114,7 @@ void AstarZombieNew::Update() {
     } else {
       inAttck = true;
       attackTime = Time::GameTime() + attackRepeatTime;
-      if (clips) clips->CrossFadeQueued(attackAnim, kAttackFade, QueueMode::PlayNow);
+      if (clips) clips->CrossFadeQueued(attackClip_, kAttackFade, QueueMode::PlayNow);
       StartRoutine(AttackEffects());
     }
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ClipId.h"
 #include "engine/core/Reflection.h"
 #include "engine/nav/NavMesh.h"
 
@@ -49,6 +50,12 @@ class AstarZombieNew : public Behaviour {
   // A one-shot sound with a slight random pitch.
   void PlayAudioClip(const std::string& clip, const Vec3& position, float volume);
   static void Reflect(ClassBuilder<AstarZombieNew>& c);
+
+ private:
+  // The clip names, hashed once on waking: the zombie picks its clip every frame.
+  ClipId idleClip_;
+  ClipId walkClip_;
+  ClipId attackClip_;
 };
 
 class AstarAI : public Behaviour {

@@ -172,6 +172,29 @@ TEST_F(AnimationTest, WrapModesAtTheClipsEnds) {
   }
 }
 
+TEST_F(AnimationTest, ClipIdsActAsTheNamesTheyWereMadeFrom) {
+  // Made before any clip of that name exists, as a behaviour does on waking.
+  ClipId walk("id_walk"), fire("id_fire"), missing("id_missing");
+  Animation& animation = AnimationWith({{"id_idle", Clip(Hold(0, {"Hips"}))},
+                                        {"id_walk", Clip(Hold(10, {"Hips"}))},
+                                        {"id_fire", Clip(R"({"length": 0.5})")}});
+  animation.Play("id_idle");
+  animation.CrossFade(walk, 0.5f);
+  Frames(1, 0.1f);
+  EXPECT_NEAR(animation.State("id_walk")->weight, 0.2f, 1e-5f);
+  EXPECT_NEAR(X(hips), 2.0f, 1e-4f);
+
+  AnimationState* shot = animation.CrossFadeQueued(fire, 0.1f, QueueMode::PlayNow);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_NE(shot, animation.State("id_fire")) << "a fresh copy, as by name";
+
+  animation.CrossFade(missing);
+  animation.CrossFade(missing);
+  EXPECT_EQ(animation.CrossFadeQueued(missing), nullptr);
+  EXPECT_EQ(Log::CountAtLevel(LogLevel::Warning), 1) << "a missing clip is reported once";
+  EXPECT_NEAR(animation.State("id_walk")->weight, 0.2f, 1e-5f);
+}
+
 TEST_F(AnimationTest, QueuedClipsPlayNowAsAFreshCopyOrWaitForTheOthers) {
   Animation& animation = AnimationWith({{"fire", Clip(R"({"length": 0.5, "events": [
       {"time": 0, "operation": "Note", "argument": "shot"}]})")},

@@ -167,6 +167,93 @@ TEST_F(MoverTest, StepsUpToTheStepOffsetAndNoHigher) {
   }
 }
 
+TEST_F(MoverTest, ADropStopsWhereItsLowerEndFirstTouchesABoxFaceEdgeOrCorner) {
+  // A 2 m block, its top 1.5 m up, turned and tilted; the capsule falls straight onto it in one
+  // move and stops a skin width above the first touch of its lower end (radius 0.5, its centre
+  // 0.5 m below the object's).
+  struct Case {
+    const char* where;
+    Vec3 euler;
+    Vec2 offset;  // of the drop from the block's centre, in the block's frame
+  };
+  const Case cases[] = {
+      {"on the top of a turned block", Vec3(0, 35, 0), Vec2(0.4f, -0.6f)},
+      {"on the top of a tilted, turned block", Vec3(20, 35, 0), Vec2(0.3f, 0.2f)},
+      {"just past an edge", Vec3(0, 0, 0), Vec2(1.3f, 0.0f)},
+      {"just past a corner", Vec3(0, 0, 0), Vec2(1.2f, 1.2f)},
+  };
+  const Vec3 blockCentre(3, 1, 2);
+  const float half = 1.0f, radius = 0.5f, halfHeight = 0.5f;
+  const float rounding = 0.04f;  // a box's edges are rounded by its collision margin
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    BoxCollider& block = Box("Block", blockCentre, Vec3(2 * half, 1, 2 * half), c.euler);
+    Quat turn = Math::Euler(c.euler);
+    Vec3 drop = blockCentre + turn * Vec3(c.offset.x, 0.0f, c.offset.y);
+    // The block is its core, smaller by the rounding, grown by it all round: the sphere first
+    // touches where its centre comes within radius + rounding of the core's top.
+    Vec3 local = glm::inverse(turn) * (drop - blockCentre);
+    float core = half - rounding;
+    Vec2 nearest(std::clamp(local.x, -core, core), std::clamp(local.z, -core, core));
+    float outside = glm::length(Vec2(local.x, local.z) - nearest);
+    float reach = radius + rounding;
+    Vec3 up = turn * Vec3(0, 1, 0);
+    Vec3 coreTop = blockCentre + turn * Vec3(nearest.x, 0.5f - rounding, nearest.y);
+    float touchY;
+    if (outside > 0.0f) {
+      touchY = coreTop.y + std::sqrt(reach * reach - outside * outside);
+    } else {  // the plane of the top: the sphere's centre is `reach` from the core's along its
+              // normal
+      touchY =
+          coreTop.y + (reach - up.x * (drop.x - coreTop.x) - up.z * (drop.z - coreTop.z)) / up.y;
+    }
+    Place(Vec3(drop.x, 5.0f, drop.z));
+    world.Frame(kStep);
+    mover->Move(Vec3(0, -4.0f, 0));
+    EXPECT_TRUE(HasFlag(mover->Flags(), CollisionFlags::Below));
+    EXPECT_NEAR(Position().y, touchY + halfHeight + Skin(), 2e-3f);
+    ASSERT_FALSE(touches->hits.empty());
+    EXPECT_EQ(touches->hits.back().collider, &block);
+    if (outside == 0.0f) EXPECT_NEAR(glm::dot(touches->hits.back().normal, up), 1.0f, 1e-3f);
+    touches->hits.clear();
+    world.DestroyImmediate(block.Owner());
+  }
+}
+
+TEST_F(MoverTest, MovingLevelItMeetsAStandingCapsuleWhereTheirSegmentsComeWithinReach) {
+  // In the air, so that nothing else is met and no step is tried: the capsule (radius 0.5,
+  // segment 1 m) moves 4 m along +x from the origin at 3 m up towards another of the same size.
+  struct Case {
+    const char* where;
+    Vec3 other;
+    float touchAfter;  // metres along the move
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      {"straight ahead", Vec3(3, 3, 0), 2.0f, Vec3(-1, 0, 0)},
+      {"ahead and to the side", Vec3(3, 3, 0.6f), 2.2f, Vec3(-0.8f, 0, -0.6f)},
+      {"ahead and lower, the ends facing", Vec3(3, 1.4f, 0), 2.2f, Vec3(-0.8f, 0.6f, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    SceneObject& other = world.CreateObject("Other");
+    other.transform.SetPosition(c.other);
+    other.AddBehaviour<CapsuleCollider>();
+    Place(Vec3(0, 3, 0));
+    world.Frame(kStep);
+    mover->Move(Vec3(0, 1e-3f, 0));
+    touches->hits.clear();
+    mover->Move(Vec3(4, 0, 0));
+    ASSERT_FALSE(touches->hits.empty());
+    const ControllerColliderHit& hit = touches->hits.front();
+    EXPECT_EQ(&hit.collider->Owner(), &other);
+    EXPECT_NEAR(hit.moveLength, c.touchAfter - Skin(), 2e-3f);
+    EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f);
+    if (c.normal.z == 0.0f) EXPECT_NEAR(Position().x, c.touchAfter - Skin(), 2e-3f);
+    world.DestroyImmediate(other);
+  }
+}
+
 TEST_F(MoverTest, GrowingNeverPushesThroughFloorOrCeiling) {
   struct Case {
     const char* label;
