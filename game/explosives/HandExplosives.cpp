@@ -14,6 +14,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/Vocabulary.h"
 #include "game/explosives/Support.h"
+#include "game/weapons/Projectiles.h"
 
 namespace {
 // Hand timings, seconds.
@@ -347,12 +348,7 @@ void StickGrenadeScriptNew::Awake() {
 void StickGrenadeScriptNew::Update() {
   Transform& self = GetTransform();
   if (hasHit) {
-    SceneObject* anchor = follow.Get();
-    if (!anchor) {
-      Owner().GetWorld().Destroy(Owner());
-      return;
-    }
-    self.SetPositionAndRotation(anchor->transform.Position(), anchor->transform.Rotation());
+    RideAnchor(Owner(), follow);
     return;
   }
   float dt = Time::DeltaTime();

@@ -111,6 +111,15 @@ Transform& MarkAnchor(SceneObject& target) {
   return anchor.transform;
 }
 
+void RideAnchor(SceneObject& rider, const Ref<SceneObject>& anchor) {
+  SceneObject* on = anchor.Get();
+  if (!on) {
+    rider.GetWorld().Destroy(rider);
+    return;
+  }
+  rider.transform.SetPositionAndRotation(on->transform.Position(), on->transform.Rotation());
+}
+
 // ---------------------------------------------------------------------------------------
 
 void BulletNew::Awake() {

@@ -22,6 +22,10 @@
 // wall's height.
 Transform& MarkAnchor(SceneObject& target);
 
+// What sticks into a hit body (an arrow, a sticky bomb) rides on its anchor there, and goes when
+// the anchor does.
+void RideAnchor(SceneObject& rider, const Ref<SceneObject>& anchor);
+
 // The flight step every projectile kind shares. The caller has advanced `newPos`; the segment
 // from `oldPos` is swept with one ray against `layerMask`, and on a hit `newPos` is pulled back
 // to the hit point. `travel` is the unit direction of the segment (`forward` when it is empty).

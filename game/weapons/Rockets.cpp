@@ -211,12 +211,7 @@ Routine ArrowNew::SetUp(std::vector<float> info) {
 void ArrowNew::Update() {
   Transform& self = GetTransform();
   if (hasHit) {
-    SceneObject* anchor = follow.Get();
-    if (!anchor) {
-      Owner().GetWorld().Destroy(Owner());
-      return;
-    }
-    self.SetPositionAndRotation(anchor->transform.Position(), anchor->transform.Rotation());
+    RideAnchor(Owner(), follow);
     return;
   }
   float dt = Time::DeltaTime();
