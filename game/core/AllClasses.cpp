@@ -16,6 +16,7 @@
 #include "game/soldiers/GameSoldiers.h"
 #include "game/thirdperson/GameThirdPerson.h"
 #include "game/ui/HUDManager.h"
+#include "game/vehicles/Helicopter.h"
 #include "game/weapons/GameWeapons.h"
 
 void RegisterAllClasses() {
@@ -36,4 +37,5 @@ void RegisterAllClasses() {
   RegisterSentryGunClasses();
   RegisterGameSoldiersClasses();
   RegisterGameThirdPersonClasses();
+  RegisterHelicopterClasses();
 }
