@@ -103,9 +103,9 @@ struct ClassInfo {
   std::vector<FieldInfo> fields;          // inherited ones first
   std::vector<OperationInfo> operations;  // own and inherited; an override replaces by name
   std::vector<const ClassInfo*> lineage;  // root first, this class last
-  // Asked once the scene or template holding the behaviour has been read and its references
-  // set: an empty answer passes; otherwise the load stops, naming the object, the class, the
-  // field the check puts in `field` and the answer.
+  // Tuning or wiring a behaviour cannot work with, asked once the scene or template holding it
+  // has been read and its references set: an empty answer passes; otherwise the load stops,
+  // naming the object, the class, the field the check puts in `field` and the answer.
   std::string (*loadCheck)(const Behaviour& self, std::string& field) = nullptr;
 
   bool IsA(const ClassInfo& other) const {
@@ -332,11 +332,11 @@ class ClassBuilder {
                                 &ReflectionDetail::InvokeOperation<Method>});
     return *this;
   }
-  // `Check` is `static std::string Check(const T& self, std::string& field)`: see loadCheck.
-  template <auto Check>
+  // `Method` is `std::string T::Name(std::string& field) const`: see ClassInfo::loadCheck.
+  template <auto Method>
   ClassBuilder& LoadCheck() {
     info_.loadCheck = [](const Behaviour& self, std::string& field) {
-      return Check(static_cast<const T&>(self), field);
+      return (static_cast<const T&>(self).*Method)(field);
     };
     return *this;
   }

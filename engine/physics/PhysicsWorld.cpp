@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CarController.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/WheelCollider.h"
@@ -1330,4 +1331,7 @@ void RegisterPhysicsClasses() {
   RegisterClass<CharacterController, Collider>("CharacterController");
   RegisterClass<Rigidbody>("Rigidbody");
   RegisterClass<WheelCollider>("WheelCollider");
+  RegisterStruct<CarWheel>("CarWheel");
+  RegisterClass<CarController>("CarController");
+  RegisterClass<EngineStartCarController, CarController>("EngineStartCarController");
 }

@@ -21,7 +21,7 @@
 #include "engine/core/World.h"
 
 // Registers Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider,
-// TerrainCollider, Rigidbody, CharacterController and WheelCollider.
+// TerrainCollider, Rigidbody, CharacterController, WheelCollider and the two car controllers.
 void RegisterPhysicsClasses();
 
 class PhysicsWorld : public EngineModule {

@@ -61,6 +61,8 @@ class WheelCollider : public Behaviour {
   ~WheelCollider() override;
 
   bool IsGrounded() const { return grounded_; }
+  // How far the spring is pressed in, metres (0 fully extended).
+  float Compression() const { return compression_; }
   float Rpm() const;
   bool GetGroundHit(WheelHit& hit) const;
   // Where the wheel's model belongs: at the end of the suspension, turned by steer and spin.

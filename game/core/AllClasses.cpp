@@ -16,7 +16,7 @@
 #include "game/soldiers/GameSoldiers.h"
 #include "game/thirdperson/GameThirdPerson.h"
 #include "game/ui/HUDManager.h"
-#include "game/vehicles/Helicopter.h"
+#include "game/vehicles/GameVehicles.h"
 #include "game/weapons/GameWeapons.h"
 
 void RegisterAllClasses() {
@@ -37,5 +37,5 @@ void RegisterAllClasses() {
   RegisterSentryGunClasses();
   RegisterGameSoldiersClasses();
   RegisterGameThirdPersonClasses();
-  RegisterHelicopterClasses();
+  RegisterGameVehiclesClasses();
 }

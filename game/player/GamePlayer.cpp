@@ -17,6 +17,7 @@
 #include "game/player/SlowMotion.h"
 #include "game/player/ViewControl.h"
 #include "game/player/ViewMotion.h"
+#include "game/vehicles/GameVehicles.h"
 
 void RegisterGamePlayerClasses() {
   RegisterPhysicsClasses();
@@ -50,4 +51,6 @@ void RegisterGamePlayerClasses() {
   RegisterClass<CameraBobLaddersProne>("CameraBobLaddersProne");
   RegisterClass<TiltWeapon2New>("TiltWeapon2New");
   RegisterClass<TiltWeaponSidewaysNew>("TiltWeaponSidewaysNew");
+  // The view camera's use ray boards the cars.
+  RegisterGameVehiclesClasses();
 }

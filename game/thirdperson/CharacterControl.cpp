@@ -184,15 +184,15 @@ void CharacterControl::Reflect(ClassBuilder<CharacterControl>& c) {
       .LoadCheck<&CharacterControl::CheckAnimator>();
 }
 
-std::string CharacterControl::CheckAnimator(const CharacterControl& self, std::string& field) {
+std::string CharacterControl::CheckAnimator(std::string& field) const {
   field = "Animator.controller";
-  const auto* animator = self.Owner().GetBehaviour<Animator>();
+  const auto* animator = Owner().GetBehaviour<Animator>();
   if (!animator) return "the character needs an Animator on its object";
-  const std::string& assets = self.Owner().GetWorld().AssetsRoot();
+  const std::string& assets = Owner().GetWorld().AssetsRoot();
   std::shared_ptr<const AnimatorController> controller;
   std::string error = "no such controller recipe";
   if (!animator->controller.empty() && animator->controller.front() == '{')
-    controller = AnimatorController::Parse(animator->controller, self.Owner().name, assets, error);
+    controller = AnimatorController::Parse(animator->controller, Owner().name, assets, error);
   else if (!animator->controller.empty())
     controller = AnimatorControllers::Load(assets, animator->controller);
   if (!controller) return "the controller does not load: " + error;

@@ -107,7 +107,7 @@ class CharacterControl : public Behaviour {
   static void Reflect(ClassBuilder<CharacterControl>& c);
   // At load: the Animator beside it runs a controller that reads, declares every parameter the
   // character sets and has the slide-to-cover state.
-  static std::string CheckAnimator(const CharacterControl& self, std::string& field);
+  std::string CheckAnimator(std::string& field) const;
 
  private:
   void ReadMovement(float dt);

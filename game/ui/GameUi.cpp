@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ui/Console.h"
@@ -16,6 +17,7 @@ void RegisterGameUiClasses() {
   RegisterAnimClasses();
   RegisterAudioClasses();
   RegisterUiClasses();
+  RegisterPhysicsClasses();  // the HUD reads the car controller
   RegisterEnum<StateHUD>("StateHUD", {{"Default", 0}, {"Vehicle", 1}, {"Disable", 2}});
   RegisterEnum<Settings>("Settings", {{"Resolution", 0},
                                       {"AntiAliasing", 1},

@@ -8,6 +8,7 @@
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDevices.h"
+#include "engine/physics/CarController.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Widgets.h"
 #include "game/explosives/HandExplosives.h"
@@ -23,7 +24,6 @@ namespace {
 const Name kBackQuote("BackQuote");
 
 // Classes of other folders that the HUD reads by name (see LateBound.h).
-constexpr const char* kCarControllerClass = "CarController";
 constexpr const char* kHelicopterControllerClass = "HelicopterControllerNew";
 constexpr const char* kParkourClass = "ParkourControllerNew";
 constexpr const char* kWaveSpawnerClass = "SpawnerWithVawesNew";
@@ -85,8 +85,7 @@ void HUDManager::Start() {
     if (HUD_ScoreManager) HUD_ScoreManager->SetActive(false);
   }
 
-  carControls_ = LateBoundField::Find(kCarControllerClass, "controlsEnabled", FieldKind::Bool);
-  Car = carControls_.FirstIn(world);
+  Car = world.FindFirst<CarController>();
   if (!Car) Log::Info("Car not found");
   heliControls_ =
       LateBoundField::Find(kHelicopterControllerClass, "controlsEnabled", FieldKind::Bool);
@@ -134,12 +133,11 @@ void HUDManager::RefreshGadgetListsOnChange() {
 
 // True when the car or the helicopter, whichever is there, is (or is not) being driven.
 bool HUDManager::VehicleControlled(bool controlled) const {
-  auto matches = [&](Behaviour* vehicle, const LateBoundField& flag) {
-    if (!vehicle) return false;
-    const bool* enabled = flag.Bool(*vehicle);
-    return enabled && *enabled == controlled;
-  };
-  return matches(Car.Get(), carControls_) || matches(heliController_.Get(), heliControls_);
+  const CarController* car = Car.Get();
+  if (car && car->controlsEnabled == controlled) return true;
+  Behaviour* heli = heliController_.Get();
+  const bool* enabled = heli ? heliControls_.Bool(*heli) : nullptr;
+  return enabled && *enabled == controlled;
 }
 
 HealthControllerPlayer* HUDManager::PlayerHealth() const {

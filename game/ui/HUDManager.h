@@ -14,6 +14,7 @@
 #include "game/ui/LateBound.h"
 
 class Animation;
+class CarController;
 class HealthControllerPlayer;
 class Image;
 class InputField;
@@ -87,7 +88,7 @@ class HUDManager : public Behaviour {
   Ref<ScriptExplosives> Explosives;
   Ref<ManagerScore> ScoreManager;
   Ref<Behaviour> SpawnerWithVawes;
-  Ref<Behaviour> Car;
+  Ref<CarController> Car;  // the first car; boarding one makes it the car read
 
   // State and tuning.
   std::string GrenadeItem = "Grenade_Item";
@@ -174,7 +175,7 @@ class HUDManager : public Behaviour {
   int ExplosivesKind() const;
   HealthControllerPlayer* PlayerHealth() const;
 
-  LateBoundField carControls_, heliControls_;
+  LateBoundField heliControls_;
   Ref<Behaviour> heliController_;
   // The explosive kind and count the lists were last built for.
   int listedKind_ = -1;

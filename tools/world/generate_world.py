@@ -18,6 +18,7 @@ import missions as MI  # noqa: E402
 import props as P  # noqa: E402
 import roads as R  # noqa: E402
 import terrain as T  # noqa: E402
+import vehicles as V  # noqa: E402
 from worldlib import (ROOT, obj, write_asset, write_file, remove_stale,  # noqa: E402
                       meshes_written)
 
@@ -304,7 +305,9 @@ def main():
     spot_list = spots()
     roots["WorldMarkers"] = M.build(vehicle_models, spot_list)
     roots.update(MI.build(grid))
-    for name, root in list(roots.items()) + list(B.templates.items()) + list(M.templates.items()):
+    vehicle_templates = V.build()
+    for name, root in (list(roots.items()) + list(B.templates.items()) + list(M.templates.items())
+                       + list(vehicle_templates.items())):
         write_asset("templates/%s.json" % name, root, compact_lists=(name != "WorldTerrain"))
     for name, recipe in textures().items():
         write_asset("textures/%s.json" % name, recipe)
@@ -313,7 +316,8 @@ def main():
     write_asset("scenes/world_view.json", world_view(spot_list))
     climb_scenes()
     remove_stale([("meshes", "world_"), ("materials", "world_"), ("textures", "world_"),
-                  ("templates", "World"), ("../tests/scenarios", "world_climb_")])
+                  ("templates", "World"), ("../tests/scenarios", "world_climb_"),
+                  ("meshes", "vehicle_"), ("templates", "Vehicle")])
     write_readme_tables(counts)
     print("trees %d, rocks %d, bushes %d; %d meshes, %d model triangles" % (
         counts[0], counts[1], counts[2], len(meshes_written), sum(meshes_written.values())))

@@ -98,20 +98,23 @@ def build(vehicle_models, spots):
     """`spots` holds the positions the districts computed (roofs, interiors)."""
     children = []
     # --- vehicles ---
-    cars = [("Car_City", "car_sedan", (2.6, 0.045, 58), 0),
-            ("Car_CarPark", "car_suv", (66, 0.04, 71), 90),
-            ("Car_Checkpoint", "car_pickup", (-2.6, 0.045, -84), 0),
-            ("Car_Highway", "car_sedan", (-120, 0.03, -3), 90),
-            ("Car_Village", "car_pickup", (-196, 0.06, -103), -146),
-            ("Car_Base", "car_suv", (300, 0.0, 178), 0),
-            ("Car_Airfield", "car_sedan", (-247.4, 0.045, 62), 0),
-            ("Car_Docks", "car_pickup", (122, 0.0, -274), 40),
-            ("Buggy", "buggy", (10, 0.06, -187.5), 78),
-            ("Buggy_Hills", "buggy", (-158, 0.06, -34), -160)]
+    # The first is the car a player meets first: by the highway at the city's south edge.
+    cars = [("Car_CitySouth", "Sedan", (9, 0.03, -3), 90),
+            ("Car_City", "Sedan", (2.6, 0.045, 58), 0),
+            ("Car_CarPark", "SUV", (66, 0.04, 71), 90),
+            ("Car_Checkpoint", "Pickup", (-2.6, 0.045, -84), 0),
+            ("Car_Highway", "Sedan", (-120, 0.03, -3), 90),
+            ("Car_Village", "Pickup", (-196, 0.06, -103), -146),
+            ("Car_Base", "SUV", (300, 0.0, 178), 0),
+            ("Car_Airfield", "Sedan", (-247.4, 0.045, 62), 0),
+            ("Car_Docks", "Pickup", (122, 0.0, -274), 40),
+            ("Buggy", "Buggy", (10, 0.06, -187.5), 78),
+            ("Buggy_Hills", "Buggy", (-158, 0.06, -34), -160)]
     vehicles = []
-    for name, model, position, yaw in cars:
-        vehicles.append(P.vehicle(vehicle_models, model, name, position, yaw))
-        note("Vehicles", name, position, "%s, heading %d" % (model.replace("_", " "), yaw))
+    for name, kind, position, yaw in cars:
+        vehicles.append(obj(name, template="Vehicle" + kind, position=position,
+                            rotation=(0, yaw, 0)))
+        note("Vehicles", name, position, "%s, heading %d" % (kind.lower(), yaw))
     vehicles.append(P.vehicle(vehicle_models, "helicopter", "ZhiShengJI", (-215, 0.06, 138),
                               200, active=False))
     note("Vehicles", "ZhiShengJI", (-215, 0.06, 138), "helicopter on the airfield pad, "

@@ -1,5 +1,5 @@
 """Props: trees, rocks, crates, barrels, sandbags, barriers, fences, lamps, containers, and
-the stand-in bodies of the cars, the buggy and the helicopter.
+the stand-in body of the helicopter.
 
 A prop kind is one mesh recipe; placing one is a static object with its renderer and a box
 collider sized in the mesh's own units (the object's scale applies to both).
@@ -247,40 +247,11 @@ def boat():
 
 
 # ---------------------------------------------------------------------------------------
-# Vehicle and helicopter stand-ins: bodies and colliders only; driving comes with vehicles.
+# The helicopter stand-in: body and collider only; flying comes with the helicopter.
 
 
 def vehicle_models():
     out = {}
-    for name, color, length, height in (("car_sedan", "#8C2B24", 4.4, 1.45),
-                                        ("car_suv", "#2F4B33", 4.7, 1.8),
-                                        ("car_pickup", "#C6C0B0", 5.0, 1.7)):
-        body, glass = Model(), Model()
-        body.box((0, 0.62, 0), (1.84, 0.62, length), color)
-        cabin_len = length * 0.48
-        body.box((0, 0.62 + 0.31 + (height - 0.93) / 2, -0.15), (1.7, height - 0.93, cabin_len),
-                 color)
-        glass.box((0, 0.62 + 0.31 + (height - 0.93) / 2, -0.15),
-                  (1.72, (height - 0.93) * 0.7, cabin_len * 0.92))
-        for x in (-0.88, 0.88):
-            for z in (-length * 0.32, length * 0.32):
-                body.cylinder((x, 0.36, z), 0.36, 0.26, "#1D1D1F", segments=10,
-                              rotation=(0, 0, 90))
-        body.box((0, 0.55, length / 2 + 0.02), (1.6, 0.12, 0.04), "#F4F0D8")
-        out[name] = (write_mesh("world_vehicle_" + name, body),
-                     write_mesh("world_vehicle_" + name + "_glass", glass),
-                     (1.9, height - 0.1, length), (0, (height - 0.1) / 2 + 0.1, 0))
-    body, glass = Model(), Model()
-    body.box((0, 0.7, 0), (1.6, 0.3, 3.2), "#C48A2A")
-    for x in (-0.75, 0.75):
-        body.box((x, 1.3, -0.3), (0.08, 0.9, 1.6), "#2E2E30", rotation=(10, 0, 0))
-    body.box((0, 1.75, -0.2), (1.6, 0.08, 1.8), "#2E2E30")
-    body.box((0, 0.95, -0.4), (1.2, 0.35, 0.6), "#3A3A3C")
-    for x in (-0.95, 0.95):
-        for z in (-1.15, 1.15):
-            body.cylinder((x, 0.45, z), 0.45, 0.36, "#1D1D1F", segments=10, rotation=(0, 0, 90))
-    out["buggy"] = (write_mesh("world_vehicle_buggy", body), None, (2.2, 1.8, 3.4),
-                    (0, 0.9, 0))
     body, glass = Model(), Model()
     body.sphere((0, 1.9, 0.6), 1.35, "#4E5A3C", segments=12, rings=8, scale=(1.0, 0.95, 1.9))
     body.box((0, 2.2, -4.0), (0.45, 0.5, 5.0), "#4E5A3C")

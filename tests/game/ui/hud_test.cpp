@@ -3,6 +3,7 @@
 // settings rows, the frame counters and the minimap.
 #include "HudFixture.h"
 #include "engine/input/InputDevices.h"
+#include "engine/physics/CarController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/ScrollList.h"
@@ -13,14 +14,7 @@
 
 namespace {
 
-// Stand-ins for the controllers of other folders that the HUD reaches by class and field name.
-class FakeCar : public Behaviour {
- public:
-  bool controlsEnabled = false;
-  static void Reflect(ClassBuilder<FakeCar>& c) {
-    c.Field<&FakeCar::controlsEnabled>("controlsEnabled");
-  }
-};
+// A stand-in for the helicopter controller, which the HUD reaches by class and field name.
 class FakeHelicopter : public Behaviour {
  public:
   bool controlsEnabled = false;
@@ -30,10 +24,7 @@ class FakeHelicopter : public Behaviour {
 };
 class HudReadoutTest : public HudTest {
  protected:
-  HudReadoutTest() {
-    RegisterClass<FakeCar>("CarController");
-    RegisterClass<FakeHelicopter>("HelicopterControllerNew");
-  }
+  HudReadoutTest() { RegisterClass<FakeHelicopter>("HelicopterControllerNew"); }
 
   // An inventory whose slot in hand holds a firearm, behaviours switched off so the test sets
   // what they would write.
@@ -158,7 +149,7 @@ TEST_F(HudReadoutTest, VehiclesForceTheMainCanvasAndHideThePromptAndCrosshairWhi
   SceneObject& main = world.CreateObject("Main");
   SceneObject& useKey = world.CreateObject("UseKey");
   SceneObject& cross = world.CreateObject("Crosshair");
-  auto* car = world.CreateObject("Car").AddBehaviour<FakeCar>();
+  auto* car = world.CreateObject("Car").AddBehaviour<CarController>();
   SceneObject& heliBody = world.CreateObject("Helicopter");
   auto* heli = heliBody.AddBehaviour<FakeHelicopter>();
   hud->HUD_Main = &main;
