@@ -71,7 +71,7 @@ ClassInfo& NewClass(std::string_view name, const ClassInfo* base) {
     info.fields = base->fields;
     info.operations = base->operations;
     info.lineage = base->lineage;
-    info.check = base->check;
+    info.loadCheck = base->loadCheck;
   }
   info.lineage.push_back(&info);
   return info;
