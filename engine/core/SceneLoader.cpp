@@ -289,7 +289,7 @@ class SceneBuilder {
       std::string field;
       std::string problem = type.loadCheck(*behaviour, field);
       if (!problem.empty())
-        return Fail(Where(ctx_, path.empty() ? "." : path, type.name, field), problem), false;
+        return Fail(Where(ctx_, path.empty() ? object.name : path, type.name, field), problem), false;
     }
     for (const Transform* child : object.transform.Children()) {
       const std::string& name = child->Owner().name;

@@ -18,6 +18,8 @@ OLIVE, DARK, BLADE, SKID = "#4E5A3C", "#2A2A2A", "#1F1F1F", "#303032"
 MASS = 1500.0
 GRAVITY = 9.81
 ROTOR_FORCE = 3.0 * MASS * GRAVITY
+VEHICLE_LAYER = 12  # what the player's use ray finds
+CAMERA_WALLS = ~((1 << 2) | (1 << VEHICLE_LAYER))  # what the chase camera will not pass
 ROTOR_HEIGHT = 3.05  # hub above the skids
 TAIL_ROTOR = (0.42, 2.35, -6.35)
 
@@ -98,6 +100,7 @@ def helicopter_template():
         "children": [{
             "name": "Body",
             "tag": "Metal",
+            "layer": VEHICLE_LAYER,
             "behaviours": [
                 {"class": "BoxCollider", "size": [2.4, 1.9, 4.4], "center": [0, 1.55, 0.5]},
                 {"class": "BoxCollider", "size": [0.6, 0.7, 4.8], "center": [0, 2.2, -4.0]},
@@ -179,7 +182,14 @@ def helicopter_template():
                      {"name": "Hull", "behaviours": [render("heli_wreck", "world_metal")]},
                      {"name": "Smoke", "position": [0, 1.5, 0], "template": "ExplosionSmoke"}]},
             ]},
-            {"name": "ChaseCamera", "active": False, "position": [0, 6, -14]},
+            {"name": "ChaseCamera", "tag": "MainCamera", "active": False,
+             "position": [0, 6, -14], "rotation": [14, 0, 0], "behaviours": [
+                 {"class": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2,
+                  "farClipPlane": 600, "cullingMask": -1025},
+                 {"class": "VehicleCameraNew", "target": "Body", "targetHeight": 3.0,
+                  "distance": 14, "maxDistance": 30, "minDistance": 6, "yMinLimit": -10,
+                  "yMaxLimit": 70, "y": 14, "rotationDampening": 2.0, "prevButtonRight": True,
+                  "wallLayers": CAMERA_WALLS}]},
         ],
     }
 
