@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Vocabulary.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/HUDManager.h"
 
 namespace {
 const Name kUseKey("E");
@@ -89,6 +90,8 @@ Routine UseHelicopterScript::GetIn() {
   if (SceneObject* body = vehicleScript.Get())
     if (auto* rigidbody = body->GetBehaviour<Rigidbody>()) rigidbody->isKinematic = false;
   if (LevelManager* level = LevelManager::m_instance.Get()) level->PlayerInHeli();
+  // The HUD hides the crosshair and the use prompt while this one is flown.
+  if (HUDManager* hud = Owner().GetWorld().FindFirst<HUDManager>()) hud->Helicopter = vehicleScript;
   if (player && vehicleScript) {
     player->transform.SetRotation(Math::Euler(Vec3(0.0f, Yaw(*vehicleScript), 0.0f)));
     player->transform.SetPosition(GetTransform().Position() + Vec3(2.0f, 0.0f, 0.0f));
