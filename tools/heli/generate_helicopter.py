@@ -102,9 +102,6 @@ def helicopter_template():
             "tag": "Metal",
             "layer": VEHICLE_LAYER,
             "behaviours": [
-                {"class": "BoxCollider", "size": [2.4, 1.9, 4.4], "center": [0, 1.55, 0.5]},
-                {"class": "BoxCollider", "size": [0.6, 0.7, 4.8], "center": [0, 2.2, -4.0]},
-                {"class": "BoxCollider", "size": [2.5, 0.3, 4.0], "center": [0, 0.15, 0.4]},
                 {"class": "Rigidbody", "mass": MASS, "drag": 0.35, "angularDrag": 3.0,
                  "isKinematic": True, "centerOfMass": [0, 1.2, 0.2]},
                 {"class": "AudioSource", "loop": True, "spatialBlend": 1, "minDistance": 8,
@@ -128,10 +125,21 @@ def helicopter_template():
                 {"class": "HelicopterHealthNew", "maximumHitPoints": 1000, "hitPoints": 1000,
                  "deadReplacement": "Body/Wreck",
                  "particle": "Body/FireAndSmoke",
-                 "controllScript": "Body", "vScript": "Body/Seat"},
+                 "controllScript": "Body", "vScript": "Body/Cabin"},
             ],
             "children": [
                 {"name": "Hull", "behaviours": [render("heli_body")]},
+                # Cabin, tail boom and skids, each its own object so rays find each where it is.
+                # The use ray finds the cabin: boarding answers there.
+                {"name": "Cabin", "layer": VEHICLE_LAYER, "tag": "Metal", "position": [0, 1.55, 0.5],
+                 "behaviours": [{"class": "BoxCollider", "size": [2.4, 1.9, 4.4]},
+                                {"class": "UseHelicopterScript", "vehicleScript": "Body",
+                                 "vehicle": "Body/Cockpit", "fpCamera": "ChaseCamera",
+                                 "getOutPosition": "Body/ExitPoint"}]},
+                {"name": "Boom", "layer": VEHICLE_LAYER, "tag": "Metal", "position": [0, 2.2, -4.0],
+                 "behaviours": [{"class": "BoxCollider", "size": [0.6, 0.7, 4.8]}]},
+                {"name": "Skids", "layer": VEHICLE_LAYER, "tag": "Metal", "position": [0, 0.15, 0.4],
+                 "behaviours": [{"class": "BoxCollider", "size": [2.5, 0.3, 4.0]}]},
                 {"name": "Glass", "behaviours": [render("heli_glass", "world_glass", False)]},
                 {"name": "MainRotor", "position": [0, ROTOR_HEIGHT, 0.1],
                  "behaviours": [render("heli_main_rotor", "BladeFade")],
@@ -145,12 +153,6 @@ def helicopter_template():
                  "behaviours": [render("heli_main_rotor_disc", "world_glass", False)]},
                 {"name": "TailRotorDisc", "position": list(TAIL_ROTOR),
                  "behaviours": [render("heli_tail_rotor_disc", "world_glass", False)]},
-                {"name": "Seat", "position": [0.4, 1.5, 1.2], "layer": 0, "behaviours": [
-                    {"class": "BoxCollider", "size": [2.6, 2.2, 4.6], "center": [-0.4, 0.05, -0.7],
-                     "isTrigger": True},
-                    {"class": "UseHelicopterScript", "vehicleScript": "Body",
-                     "vehicle": "Body/Cockpit", "fpCamera": "ChaseCamera",
-                     "getOutPosition": "Body/ExitPoint"}]},
                 {"name": "Cockpit", "active": False, "position": [0.4, 1.5, 1.2]},
                 {"name": "ExitPoint", "position": [2.6, 1.1, 0.8]},
                 {"name": "Wind", "behaviours": [

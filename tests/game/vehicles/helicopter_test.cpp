@@ -42,7 +42,7 @@ class HelicopterTest : public ::testing::Test {
     body = &root->transform.Find("Body")->Owner();
     heli = body->GetBehaviour<HelicopterControllerNew>();
     health = body->GetBehaviour<HelicopterHealthNew>();
-    use = root->transform.Find("Body/Seat")->Owner().GetBehaviour<UseHelicopterScript>();
+    use = root->transform.Find("Body/Cabin")->Owner().GetBehaviour<UseHelicopterScript>();
     Seconds(0.5f);
   }
   ~HelicopterTest() override { world.RemoveModule(&input); }
