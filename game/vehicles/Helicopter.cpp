@@ -18,6 +18,7 @@
 #include "game/core/Vocabulary.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/HUDManager.h"
+#include "game/vehicles/UseVehicle.h"
 
 namespace {
 const Name kUseKey("E");
@@ -118,8 +119,16 @@ Routine UseHelicopterScript::GetOut() {
     player->transform.SetParent(nullptr);
     if (vehicleScript)
       player->transform.SetRotation(Math::Euler(Vec3(0.0f, Yaw(*vehicleScript), 0.0f)));
-    if (SceneObject* exit = getOutPosition.Get())
-      player->transform.SetPosition(exit->transform.Position());
+    // On the ground the player steps out where a standing player fits; in the air they drop
+    // from the door and may open the parachute.
+    HelicopterControllerNew* heli = Controller();
+    if (SceneObject* exit = getOutPosition.Get()) {
+      Vec3 door = exit->transform.Position();
+      if (heli && heli->grounded && vehicleScript)
+        door = FreeExitSpot(door, vehicleScript->transform.Position() + Math::kUp * 1.5f,
+                            &vehicleScript->transform.Root().Owner());
+      player->transform.SetPosition(door);
+    }
     player->SetActive(true);
   }
   co_await Wait(0.3f);

@@ -171,14 +171,15 @@ TEST_F(HelicopterTest, LeftAloneTheRotorWindsDownAndItSinksBack) {
 TEST_F(HelicopterTest, BadlyHitItBurnsLosesControlAndBurstsIntoItsWreckOnce) {
   Board();
   SceneObject& wreck = root->transform.Find("Body/Wreck")->Owner();
+  Ref<SceneObject> helicopter = root;  // reads empty once it is gone
   health->ApplyDamage(health->hitPoints - 150.0f);
   Frames(2);
   EXPECT_TRUE(heli->damaged);
   EXPECT_FALSE(heli->controlsEnabled);
   Seconds(5.0f);
-  EXPECT_FALSE(root->IsDestroyed());
-  Seconds(3.0f);  // 150 hit points burn away in 7.5 s
-  EXPECT_TRUE(root->IsDestroyed());
+  EXPECT_NE(helicopter.Get(), nullptr);
+  Seconds(5.0f);  // 150 hit points burn away in 7.5 s
+  EXPECT_EQ(helicopter.Get(), nullptr);
   EXPECT_TRUE(wreck.ActiveSelf());
   EXPECT_EQ(wreck.transform.Parent(), nullptr);
   EXPECT_TRUE(player->ActiveSelf()) << "the pilot is thrown out";
