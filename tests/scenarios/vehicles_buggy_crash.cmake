@@ -15,7 +15,7 @@ if(NOT left GREATER 0 OR NOT left LESS 100)
 endif()
 expect("watched;LevelManager.m_Failed" "OFF")
 
-run_salvo(after --level 5 --frames 7700 --input "${input}" ${watches})
+run_salvo(after --level 5 --frames 9000 --input "${input}" ${watches})
 expect("errors" "0")
 # The buggy by the arena is gone: the first buggy left is the one in the hills.
 expect("watched;ObjectSpeedNew.lastPosition;0" "-158.0")
