@@ -17,6 +17,7 @@
 #include "game/player/PlayerController.h"
 #include "game/ui/HudButtons.h"
 #include "game/ui/ManagerScore.h"
+#include "game/vehicles/Helicopter.h"
 #include "game/weapons/ScriptWeapon.h"
 #include "game/weapons/WeaponsPlayer.h"
 
@@ -24,7 +25,6 @@ namespace {
 const Name kBackQuote("BackQuote");
 
 // Classes of other folders that the HUD reads by name (see LateBound.h).
-constexpr const char* kHelicopterControllerClass = "HelicopterControllerNew";
 constexpr const char* kParkourClass = "ParkourControllerNew";
 constexpr const char* kWaveSpawnerClass = "SpawnerWithVawesNew";
 }  // namespace
@@ -87,9 +87,6 @@ void HUDManager::Start() {
 
   Car = world.FindFirst<CarController>();
   if (!Car) Log::Info("Car not found");
-  heliControls_ =
-      LateBoundField::Find(kHelicopterControllerClass, "controlsEnabled", FieldKind::Bool);
-  if (Helicopter) heliController_ = heliControls_.On(*Helicopter);
 }
 
 void HUDManager::OnDestroy() {
@@ -137,9 +134,9 @@ void HUDManager::RefreshGadgetListsOnChange() {
 bool HUDManager::VehicleControlled(bool controlled) const {
   const CarController* car = Car.Get();
   if (car && car->controlsEnabled == controlled) return true;
-  Behaviour* heli = heliController_.Get();
-  const bool* enabled = heli ? heliControls_.Bool(*heli) : nullptr;
-  return enabled && *enabled == controlled;
+  const SceneObject* body = Helicopter.Get();
+  const auto* heli = body ? body->GetBehaviour<HelicopterControllerNew>() : nullptr;
+  return heli && heli->controlsEnabled == controlled;
 }
 
 HealthControllerPlayer* HUDManager::PlayerHealth() const {

@@ -73,7 +73,7 @@ class HUDManager : public Behaviour {
   Ref<Text> PointsWarning;  // its object is shown while showNotEnoughPoints is set
   Ref<Text> OutputText;
   Ref<SceneObject> HUD_Main, HUD_Vehicle, HUD_ScoreManager;
-  Ref<SceneObject> Helicopter;  // the helicopter body, carrying its controller
+  Ref<SceneObject> Helicopter;  // the helicopter body being flown, set on boarding
   // The console panel, toggled with the backquote key, and its command and value fields.
   Ref<SceneObject> ConsoleRoot;
   Ref<InputField> CommandInput, ValueInput;
@@ -175,8 +175,6 @@ class HUDManager : public Behaviour {
   int ExplosivesKind() const;
   HealthControllerPlayer* PlayerHealth() const;
 
-  LateBoundField heliControls_;
-  Ref<Behaviour> heliController_;
   // The explosive kind and count the lists were last built for.
   int listedKind_ = -1;
   int listedCount_ = -1;

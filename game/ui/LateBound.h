@@ -1,6 +1,6 @@
 #pragma once
-// The HUD reads a few fields of behaviours that it does not include: the helicopter
-// controller, the parkour controller and the wave spawner.
+// The HUD reads a few fields of behaviours that it does not include: the parkour controller
+// and the wave spawner.
 // It reaches them through the reflection table by class and field name, looked up once on the
 // first frame; a class or field that isn't there leaves the binding empty and the HUD skips the
 // steps that need it.

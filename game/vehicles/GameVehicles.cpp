@@ -5,6 +5,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameCore.h"
 #include "game/vehicles/Buggy.h"
+#include "game/vehicles/Helicopter.h"
 #include "game/vehicles/UseVehicle.h"
 #include "game/vehicles/VehicleRig.h"
 
@@ -23,4 +24,5 @@ void RegisterGameVehiclesClasses() {
   RegisterClass<ObjectSpeedNew>("ObjectSpeedNew");
   RegisterClass<BuggyDamageNew>("BuggyDamageNew");
   RegisterClass<BuggyAdjustRotationNew>("BuggyAdjustRotationNew");
+  RegisterHelicopterClasses();
 }

@@ -207,14 +207,8 @@ def world_view(spot_list):
     objects += M.pickups(spot_list)
     # Only in this scene: the helicopter of the airfield pad shown, since the level keeps its
     # own (ZhiShengJI) hidden until it needs it.
-    objects.append(obj("HelicopterPreview", position=(-215, 0.06, 138), rotation=(0, 200, 0),
-                       children=[obj("Body", behaviours=[{"class": "MeshRenderer",
-                                                          "mesh": "world_vehicle_helicopter",
-                                                          "material": "world_metal"}]),
-                                 obj("Windows", behaviours=[{
-                                     "class": "MeshRenderer",
-                                     "mesh": "world_vehicle_helicopter_glass",
-                                     "material": "world_glass", "castShadows": False}])]))
+    objects.append(obj("HelicopterPreview", template="Helicopter", position=(-215, 0.06, 138),
+                       rotation=(0, 200, 0)))
     for i, (name, position, rotation, _) in enumerate(VIEWS):
         objects.append(obj(name, position=position, rotation=rotation,
                            behaviours=[{"class": "TogglePanel", "panel": name + "/Camera"}],
@@ -310,7 +304,6 @@ def break_scene():
 def main():
     P.build_kinds()
     X.build({k: (v[0], v[3], v[4]) for k, v in P.KINDS.items()})
-    vehicle_models = P.vehicle_models()
     D.archetypes()
     M.helper_templates()
     districts = {"WorldCity": D.city(), "WorldVillage": D.village(), "WorldBase": D.base(),
@@ -336,7 +329,7 @@ def main():
     roots["WorldRoads"] = R.road_template()
     roots["WorldNature"] = nature_root
     spot_list = spots()
-    roots["WorldMarkers"] = M.build(vehicle_models, spot_list)
+    roots["WorldMarkers"] = M.build(spot_list)
     roots["WorldAmbience"] = X.ambience(
         D.OUTPOST, D.DOCKS, (128.0, 0.0, 20.0),
         [(-150.0, T.sample(grid, -150, -60) + 2, -60.0), (-60.0, T.sample(grid, -60, -200) + 2,

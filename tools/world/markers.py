@@ -94,7 +94,7 @@ def pickups(spots):
     return out
 
 
-def build(vehicle_models, spots):
+def build(spots):
     """`spots` holds the positions the districts computed (roofs, interiors)."""
     children = []
     # --- vehicles ---
@@ -115,12 +115,13 @@ def build(vehicle_models, spots):
         vehicles.append(obj(name, template="Vehicle" + kind, position=position,
                             rotation=(0, yaw, 0)))
         note("Vehicles", name, position, "%s, heading %d" % (kind.lower(), yaw))
-    vehicles.append(P.vehicle(vehicle_models, "helicopter", "ZhiShengJI", (-215, 0.06, 138),
-                              200, active=False))
+    # The two helicopters, built by tools/heli/generate_helicopter.py.
+    vehicles.append(obj("ZhiShengJI", template="Helicopter", position=(-215, 0.06, 138),
+                        rotation=(0, 200, 0), active=False))
     note("Vehicles", "ZhiShengJI", (-215, 0.06, 138), "helicopter on the airfield pad, "
          "inactive until level 4 shows it")
-    vehicles.append(P.vehicle(vehicle_models, "helicopter", "HeliObj", (295, 0.15, 140), 0,
-                              active=False))
+    vehicles.append(obj("HeliObj", template="Helicopter", position=(295, 0.15, 140),
+                        active=False))
     note("Vehicles", "HeliObj", (295, 0.15, 140), "extraction helicopter on the base pad, "
          "inactive until the helicopter step")
     children.append(obj("Vehicles", children=vehicles))

@@ -1,5 +1,4 @@
-"""Props: trees, rocks, crates, barrels, sandbags, barriers, fences, lamps, containers, and
-the stand-in body of the helicopter.
+"""Props: trees, rocks, crates, barrels, sandbags, barriers, fences, lamps and containers.
 
 A prop kind is one mesh recipe; placing one is a static object with its renderer and a box
 collider sized in the mesh's own units (the object's scale applies to both).
@@ -245,41 +244,6 @@ def boat():
     m.box((0, 1.15, -1.0), (2.5, 0.12, 3.6), "#2E5A7A")
     m.box((0, 1.6, 0.4), (1.6, 0.9, 1.6), "#D0CDC4")
     return m
-
-
-# ---------------------------------------------------------------------------------------
-# The helicopter stand-in: body and collider only; flying comes with the helicopter.
-
-
-def vehicle_models():
-    out = {}
-    body, glass = Model(), Model()
-    body.sphere((0, 1.9, 0.6), 1.35, "#4E5A3C", segments=12, rings=8, scale=(1.0, 0.95, 1.9))
-    body.box((0, 2.2, -4.0), (0.45, 0.5, 5.0), "#4E5A3C")
-    body.box((0, 2.9, -6.3), (0.12, 1.5, 1.0), "#4E5A3C")
-    body.box((0.35, 2.3, -6.4), (0.1, 0.7, 0.7), "#2A2A2A")
-    body.cylinder((0, 3.3, 0.4), 0.25, 0.5, "#2A2A2A", segments=8)
-    for angle in (0, 90):
-        body.box((0, 3.6, 0.4), (0.3, 0.06, 11.0), "#1F1F1F", rotation=(0, angle + 20, 0))
-    for x in (-1.1, 1.1):
-        body.box((x, 0.2, 0.4), (0.12, 0.12, 4.2), "#2A2A2A")
-        for z in (-0.8, 1.6):
-            body.box((x * 0.85, 0.65, z), (0.1, 0.9, 0.1), "#2A2A2A", rotation=(0, 0, x * 15))
-    glass.sphere((0, 2.1, 1.9), 1.05, None, segments=10, rings=6, scale=(1.0, 0.75, 1.0))
-    out["helicopter"] = (write_mesh("world_vehicle_helicopter", body),
-                         write_mesh("world_vehicle_helicopter_glass", glass), (2.8, 3.2, 8.0),
-                         (0, 1.8, 0.2))
-    return out
-
-
-def vehicle(models, model_name, name, position, yaw, active=None):
-    body, glass, size, centre = models[model_name]
-    children = compact([
-        obj("Body", behaviours=[renderer(body, METAL)]),
-        obj("Windows", behaviours=[renderer(glass, GLASS, shadows=False)]) if glass else None,
-    ])
-    return obj(name, position=position, rotation=(0, yaw, 0), tag="Metal", active=active,
-               behaviours=[box_collider(size, centre)], children=children)
 
 
 def rows(kind_name, prefix, start, step, count, yaw=0.0):

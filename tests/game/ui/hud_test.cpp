@@ -9,22 +9,15 @@
 #include "engine/ui/ScrollList.h"
 #include "game/ui/HudButtons.h"
 #include "game/ui/Settings.h"
+#include "game/vehicles/Helicopter.h"
 #include "game/weapons/ScriptWeapon.h"
 #include "game/weapons/WeaponsPlayer.h"
 
 namespace {
 
-// A stand-in for the helicopter controller, which the HUD reaches by class and field name.
-class FakeHelicopter : public Behaviour {
- public:
-  bool controlsEnabled = false;
-  static void Reflect(ClassBuilder<FakeHelicopter>& c) {
-    c.Field<&FakeHelicopter::controlsEnabled>("controlsEnabled");
-  }
-};
 class HudReadoutTest : public HudTest {
  protected:
-  HudReadoutTest() { RegisterClass<FakeHelicopter>("HelicopterControllerNew"); }
+  HudReadoutTest() { RegisterHelicopterClasses(); }
 
   // An inventory whose slot in hand holds a firearm, behaviours switched off so the test sets
   // what they would write.
@@ -151,7 +144,7 @@ TEST_F(HudReadoutTest, VehiclesForceTheMainCanvasAndHideThePromptAndCrosshairWhi
   SceneObject& cross = world.CreateObject("Crosshair");
   auto* car = world.CreateObject("Car").AddBehaviour<CarController>();
   SceneObject& heliBody = world.CreateObject("Helicopter");
-  auto* heli = heliBody.AddBehaviour<FakeHelicopter>();
+  auto* heli = heliBody.AddBehaviour<HelicopterControllerNew>();
   hud->HUD_Main = &main;
   hud->UseKey = &useKey;
   hud->RootCross = &cross;
