@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "FlowFixture.h"
 #include "engine/core/Reflection.h"
@@ -208,10 +210,19 @@ TEST_F(OpenUrlTest, OnlyWebPagesReachTheBrowserAsOneArgument) {
   ASSERT_TRUE(Host::OpenURL("HTTP://example.com/-x"));
   EXPECT_TRUE(Lines(LogLevel::Info).empty()) << "nothing is said opened before it was";
   WaitForOpeners();
-  EXPECT_EQ(Opened(), "https://example.com/help?page=1&lang=en\nHTTP://example.com/-x\n");
-  EXPECT_EQ(Lines(LogLevel::Info),
-            (std::vector<std::string>{"Opened https://example.com/help?page=1&lang=en",
-                                      "Opened HTTP://example.com/-x"}));
+  // The two openers run side by side: either may finish first.
+  auto sorted = [](std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  std::vector<std::string> opened;
+  std::istringstream openedLines(Opened());
+  for (std::string line; std::getline(openedLines, line);) opened.push_back(line);
+  EXPECT_EQ(sorted(opened), (std::vector<std::string>{"HTTP://example.com/-x",
+                                                      "https://example.com/help?page=1&lang=en"}));
+  EXPECT_EQ(sorted(Lines(LogLevel::Info)),
+            (std::vector<std::string>{"Opened HTTP://example.com/-x",
+                                      "Opened https://example.com/help?page=1&lang=en"}));
   EXPECT_TRUE(Lines(LogLevel::Error).empty());
 }
 
