@@ -12,6 +12,13 @@ SceneObject::~SceneObject() {
   Handles::Release(handle_);
 }
 
+std::string SceneObject::Path() const {
+  std::string path = name;
+  for (const Transform* up = transform.Parent(); up; up = up->Parent())
+    path = up->Owner().name + "/" + path;
+  return path;
+}
+
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
   activeSelf_ = active;

@@ -34,6 +34,8 @@ class SceneObject {
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   bool CompareTag(Name otherTag) const { return tag == otherTag; }
+  // The names from the root down ("Enemies/Level0/Soldier1"), as scene data and the log name it.
+  std::string Path() const;
   // Kept through scene loads.
   bool IsPersistent() const { return persistent_; }
   // Template originals are kept aside: never active, never found, never called.

@@ -57,15 +57,6 @@ void SetBatchMemberVisible(int batch, int member, bool visible) {
 }
 }  // namespace RenderScene
 
-namespace {
-std::string PathOf(const SceneObject& object) {
-  std::string path = object.name;
-  for (const Transform* t = object.transform.Parent(); t; t = t->Parent())
-    path = t->Owner().name + "/" + path;
-  return path;
-}
-}  // namespace
-
 // ---------------------------------------------------------------------------------------
 // MeshRenderer
 
@@ -86,7 +77,7 @@ void MeshRenderer::Awake() {
 
 std::shared_ptr<Material> MeshRenderer::Named(const std::string& name) const {
   auto found = RenderAssets::FindMaterial(name);
-  if (!found) Log::Error(PathOf(Owner()) + ": MeshRenderer: no material \"" + name + "\"");
+  if (!found) Log::Error(Owner().Path() + ": MeshRenderer: no material \"" + name + "\"");
   return found ? found : RenderAssets::DefaultMaterial();
 }
 
@@ -94,7 +85,7 @@ void MeshRenderer::Resolve() {
   resolved = true;
   if (!mesh.empty() && (!mesh_ || mesh_->Name() != mesh)) {
     mesh_ = RenderAssets::FindMesh(mesh);
-    if (!mesh_) Log::Error(PathOf(Owner()) + ": MeshRenderer: no mesh \"" + mesh + "\"");
+    if (!mesh_) Log::Error(Owner().Path() + ": MeshRenderer: no mesh \"" + mesh + "\"");
   }
   resolved_.assign(1, Named(material.empty() ? "Default" : material));
   FillSlots();
@@ -193,7 +184,7 @@ void MeshRenderer::SetTexture(const std::string& textureName) {
   GetMaterial();
   for (auto& slot : resolved_)
     if (!slot->SetTexture(textureName))
-      Log::Error(PathOf(Owner()) + ": MeshRenderer: no texture \"" + textureName + "\"");
+      Log::Error(Owner().Path() + ": MeshRenderer: no texture \"" + textureName + "\"");
 }
 
 Bounds MeshRenderer::WorldBounds() const {
@@ -454,7 +445,7 @@ void Terrain::Reflect(ClassBuilder<Terrain>& c) {
 void Terrain::Awake() {
   data_ = RenderAssets::FindTerrainData(data);
   if (!data_)
-    Log::Error(PathOf(Owner()) + ": Terrain: \"" + data + "\" is not a terrain mesh recipe");
+    Log::Error(Owner().Path() + ": Terrain: \"" + data + "\" is not a terrain mesh recipe");
 }
 
 Terrain* Terrain::Active() {

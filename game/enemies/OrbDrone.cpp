@@ -38,13 +38,6 @@ bool Running() {
   return Time::DeltaTime() > 0.0f && Time::TimeScale() > 0.0f;
 }
 
-std::string ObjectPath(const SceneObject& object) {
-  std::string path = object.name;
-  for (const Transform* up = object.transform.Parent(); up; up = up->Parent())
-    path = up->Owner().name + "/" + path;
-  return path;
-}
-
 Vec3 Flat(const Vec3& v) {
   return Math::Normalized(Vec3(v.x, 0.0f, v.z));
 }
@@ -61,7 +54,7 @@ void OrbController::Awake() {
   auto* animation = Owner().GetBehaviour<Animation>();
   AnimationState* fight = animation ? animation->State(kFightClip) : nullptr;
   if (!fight) {
-    Log::Error(ObjectPath(Owner()) +
+    Log::Error(Owner().Path() +
                ": OrbController: field \"clips\" of its Animation needs the "
                "fight clip \"FightSequence\"; the drone stays grounded");
     SetEnabled(false);

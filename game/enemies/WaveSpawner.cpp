@@ -16,12 +16,6 @@ constexpr float kSpawnInterval = 1.0f;
 constexpr float kSpawnAfterWaveStart = 0.5f;
 constexpr float kRoundCompletedUntil = 3.0f;
 
-std::string PathOf(const SceneObject& object) {
-  std::string path = object.name;
-  for (const Transform* up = object.transform.Parent(); up; up = up->Parent())
-    path = up->Owner().name + "/" + path;
-  return path;
-}
 }  // namespace
 
 void SpawnerWithVawesNew::Reflect(ClassBuilder<SpawnerWithVawesNew>& c) {
@@ -47,7 +41,7 @@ void SpawnerWithVawesNew::Reflect(ClassBuilder<SpawnerWithVawesNew>& c) {
 }
 
 bool SpawnerWithVawesNew::Refuse(const char* field, const std::string& problem) {
-  Log::Error("SpawnerWithVawesNew on " + PathOf(Owner()) + ": " + field + " " + problem +
+  Log::Error("SpawnerWithVawesNew on " + Owner().Path() + ": " + field + " " + problem +
              "; the waves will not run");
   SetEnabled(false);
   return false;
