@@ -214,7 +214,9 @@ TEST_F(MoverTest, ADropStopsWhereItsLowerEndFirstTouchesABoxFaceEdgeOrCorner) {
     EXPECT_NEAR(Position().y, touchY + halfHeight + Skin(), 2e-3f);
     ASSERT_FALSE(touches->hits.empty());
     EXPECT_EQ(touches->hits.back().collider, &block);
-    if (outside == 0.0f) EXPECT_NEAR(glm::dot(touches->hits.back().normal, up), 1.0f, 1e-3f);
+    if (outside == 0.0f) {
+      EXPECT_NEAR(glm::dot(touches->hits.back().normal, up), 1.0f, 1e-3f);
+    }
     touches->hits.clear();
     world.DestroyImmediate(block.Owner());
   }
@@ -249,7 +251,9 @@ TEST_F(MoverTest, MovingLevelItMeetsAStandingCapsuleWhereTheirSegmentsComeWithin
     EXPECT_EQ(&hit.collider->Owner(), &other);
     EXPECT_NEAR(hit.moveLength, c.touchAfter - Skin(), 2e-3f);
     EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f);
-    if (c.normal.z == 0.0f) EXPECT_NEAR(Position().x, c.touchAfter - Skin(), 2e-3f);
+    if (c.normal.z == 0.0f) {
+      EXPECT_NEAR(Position().x, c.touchAfter - Skin(), 2e-3f);
+    }
     world.DestroyImmediate(other);
   }
 }

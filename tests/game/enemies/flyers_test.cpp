@@ -230,7 +230,9 @@ TEST_F(FlyersTest, LockMarkerKeepsItsScreenSizeAndShowsTheLockByTheJetsName) {
     jet.name = look.name;
     Frames(1);
     EXPECT_EQ(renderer->IsEnabled(), look.shown);
-    if (look.material) EXPECT_EQ(renderer->material, look.material);
+    if (look.material) {
+      EXPECT_EQ(renderer->material, look.material);
+    }
   }
 }
 

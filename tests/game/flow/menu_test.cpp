@@ -345,7 +345,9 @@ TEST_F(MenuTest, ContinueTakesThePlayerBackInTheWayTheLevelWasLeft) {
     MainmenuManager::m_instance = nullptr;
     StartMenu();
     EXPECT_EQ(continueEntry->ActiveSelf(), *c.label != 0) << c.selected;
-    if (*c.label) EXPECT_EQ(menu->ContinueLabel->text, c.label);
+    if (*c.label) {
+      EXPECT_EQ(menu->ContinueLabel->text, c.label);
+    }
     menu->ContinueBtn();
     EXPECT_EQ(menu->m_currentpanel, c.panel) << c.label;
     EXPECT_EQ(Progress::GetInt(ProgressKeys::SelectedLevel), c.selected);

@@ -55,7 +55,9 @@ TEST(BodyClips, TheLocalVelocityPicksTheClipAndTheHipsTwist) {
     const AnimationsNew::GroundChoice choice = body.ChooseOnGround(Math::Magnitude(c.local));
     EXPECT_EQ(choice.clip ? *choice.clip : std::string("none"), c.clip ? c.clip : "none");
     EXPECT_EQ(choice.blendTurn, c.blendTurn);
-    if (!choice.keepTwist) EXPECT_EQ(choice.twist, c.twist);
+    if (!choice.keepTwist) {
+      EXPECT_EQ(choice.twist, c.twist);
+    }
   }
 }
 

@@ -38,7 +38,9 @@ TEST_F(CharacterTest, WoundsOrThirstAtZeroKill) {
     Frames(2);
     EXPECT_EQ(character.alive, c.alive);
     EXPECT_EQ(CapsuleOn(character), c.alive);
-    if (!c.alive) EXPECT_FLOAT_EQ(AnimatorOf(character).GetLayerWeight(1), 0.0f);
+    if (!c.alive) {
+      EXPECT_FLOAT_EQ(AnimatorOf(character).GetLayerWeight(1), 0.0f);
+    }
     world.Destroy(character.Owner());
     Frames(1);
   }

@@ -135,7 +135,9 @@ TEST_F(KnifeTest, OneStrikeOnEachKindOfTarget) {
       EXPECT_FLOAT_EQ(struck.lastDamage, c.damage);
     }
     EXPECT_EQ(struck.knifeHits, c.knifeHits);
-    if (c.effect) EXPECT_EQ(Effects(target, c.effect), c.effects < 0 ? frames : c.effects);
+    if (c.effect) {
+      EXPECT_EQ(Effects(target, c.effect), c.effects < 0 ? frames : c.effects);
+    }
     world.Destroy(target);
     Frames(1);
   }

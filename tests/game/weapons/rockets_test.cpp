@@ -115,7 +115,9 @@ TEST_F(RocketsTest, LockOnRenamesTheJetInTheSightsByHowLongItIsHeld) {
     EXPECT_EQ(jets[0]->name, c.names[0]);
     EXPECT_EQ(jets[1]->name, c.names[1]);
     EXPECT_EQ(lock->target.Get(), c.held < 0 ? nullptr : jets[c.held]);
-    if (c.aims.back().rocketsIn == 0) EXPECT_FLOAT_EQ(lock->timer, 1.0f) << "neither down nor up";
+    if (c.aims.back().rocketsIn == 0) {
+      EXPECT_FLOAT_EQ(lock->timer, 1.0f) << "neither down nor up";
+    }
     for (SceneObject* jet : jets) world.DestroyImmediate(*jet);
     world.DestroyImmediate(launcher.Owner());
   }
