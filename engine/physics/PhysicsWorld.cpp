@@ -258,8 +258,101 @@ class SteppedDynamicsWorld : public btDiscreteDynamicsWorld {
     }
   }
 
+  // Bullet's continuous collision takes only bodies of one convex shape, and every body here is a
+  // compound (its colliders are the parts), so a small fast body (a thrown grenade) could end a
+  // step with its centre past a thin surface, which then pushed it out the far side. The same
+  // clamp is done here for compounds: a sphere of the body's swept radius is swept from the
+  // centre of its box along the step's motion, and a body that would pass through something
+  // stops where the sphere first touches it, to bounce off it at the next step.
+  void integrateTransforms(btScalar step) override {
+    clamped_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isActive() || body->isStaticOrKinematicObject() ||
+          body->getCollisionShape()->isConvex())
+        continue;
+      btScalar threshold = body->getCcdSquareMotionThreshold();
+      if (threshold <= 0.0f) continue;
+      btTransform predicted;
+      body->predictIntegratedTransform(step, predicted);
+      btVector3 low, high;
+      body->getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+      btVector3 centre = (low + high) * 0.5f;
+      btVector3 from = body->getWorldTransform() * centre;
+      btVector3 to = predicted * centre;
+      if ((to - from).length2() <= threshold) continue;
+      SweepCallback sweep(impl_, *body, from, to, getBroadphase()->getOverlappingPairCache(),
+                          manifolds_);
+      sweep.m_allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
+      btSphereShape ball(body->getCcdSweptSphereRadius());
+      convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), from),
+                      btTransform(btQuaternion::getIdentity(), to), sweep,
+                      getDispatchInfo().m_allowedCcdPenetration);
+      if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1.0f) continue;
+      btTransform stop;
+      body->predictIntegratedTransform(step * sweep.m_closestHitFraction, stop);
+      clamped_.push_back({body, stop});
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(step);
+    for (const Clamp& clamp : clamped_) clamp.body->proceedToTransform(clamp.stop);
+  }
+
  private:
+  // What a fast body may stop at: what it would collide with (the groups, colliders told to
+  // ignore each other), met head on, and not touched already: a body rolling or sliding on the
+  // ground is not held back by it.
+  struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const PhysicsWorld::Impl& impl, btRigidBody& me, const btVector3& from,
+                  const btVector3& to, btOverlappingPairCache* pairs, btManifoldArray& manifolds)
+        : ClosestConvexResultCallback(from, to),
+          impl(impl),
+          me(me),
+          pairs(pairs),
+          manifolds(manifolds) {
+      m_collisionFilterGroup = me.getBroadphaseHandle()->m_collisionFilterGroup;
+      m_collisionFilterMask = me.getBroadphaseHandle()->m_collisionFilterMask;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (other == &me || !other->hasContactResponse() || !MayTouch(other)) return false;
+      if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+      if (!impl.ignored.empty() && impl.IgnoresObjects(&me, other)) return false;
+      btBroadphasePair* pair = pairs->findPair(me.getBroadphaseHandle(), proxy);
+      if (pair && pair->m_algorithm) {
+        manifolds.resize(0);
+        pair->m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i)
+          if (manifolds[i]->getNumContacts() > 0) return false;
+      }
+      return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+      btVector3 normal = normalInWorldSpace
+                             ? result.m_hitNormalLocal
+                             : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                   result.m_hitNormalLocal;
+      // Moving away from it, or only grazing it.
+      if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -m_allowedPenetration) return 1.0f;
+      return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    const PhysicsWorld::Impl& impl;
+    btRigidBody& me;
+    btOverlappingPairCache* pairs;
+    btManifoldArray& manifolds;
+    btScalar m_allowedPenetration = 0.0f;
+  };
+  struct Clamp {
+    btRigidBody* body;
+    btTransform stop;
+  };
+
   const PhysicsWorld::Impl& impl_;
+  std::vector<Clamp> clamped_;
+  mutable btManifoldArray manifolds_;
 };
 
 ColliderProxy::ColliderProxy() = default;

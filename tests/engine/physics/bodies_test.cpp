@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PhysicsFixture.h"
 #include "engine/core/SceneObject.h"
 
@@ -102,6 +104,66 @@ TEST_F(PhysicsTest, ExplosionPushFallsOffWithDistance) {
   Steps(1);
   EXPECT_NEAR(glm::length(lifted.velocity), 10.0f, 1e-3f) << "radius 0: full push";
   EXPECT_NEAR(lifted.velocity.y, lifted.velocity.z, 1e-3f) << "lowered 2 m: 45 degrees up";
+}
+
+// A grenade-sized ball thrown at rolling ground, at the speeds and angles a hand or a blast gives
+// it, bounces off and comes to rest on top: it never ends a step with its centre under the
+// surface (a step that carried the centre past the surface would push it out underneath).
+TEST_F(PhysicsTest, SmallFastBallsNeverPassThroughTerrain) {
+  constexpr int kSamples = 33;
+  std::vector<float> heights(kSamples * kSamples);
+  for (int z = 0; z < kSamples; ++z)
+    for (int x = 0; x < kSamples; ++x)
+      heights[size_t(z * kSamples + x)] =
+          0.5f + 0.3f * std::sin(0.7f * float(x)) * std::cos(0.45f * float(z));
+  SceneObject& ground = world.CreateObject("Ground");
+  ground.transform.SetPosition(Vec3(-64.0f, -3.0f, -64.0f));
+  auto* terrain = ground.AddBehaviour<TerrainCollider>();
+  terrain->resolution = kSamples;
+  terrain->size = Vec3(128.0f, 6.0f, 128.0f);
+  terrain->SetHeights(heights);
+  auto surfaceUnder = [&](const Vec3& point) {
+    RaycastHit hit;
+    return Physics::Raycast(Vec3(point.x, 100.0f, point.z), Math::kDown, hit, 200.0f, 1u)
+               ? hit.point.y
+               : -1e9f;
+  };
+
+  struct Throw {
+    float speed;  // metres per second
+    float below;  // degrees under the horizontal
+  };
+  const Throw throws[] = {{5, 90},  {12, 90}, {30, 90}, {60, 90}, {8, 45},  {15, 45},
+                          {30, 45}, {60, 45}, {10, 15}, {20, 15}, {40, 15}, {25, 60}};
+  int index = 0;
+  for (const Throw& t : throws) {
+    float yaw = 40.0f * float(index++);
+    Vec3 direction = Math::Euler(Vec3(t.below, yaw, 0.0f)) * Math::kForward;
+    Vec3 start(0.0f, 4.0f, 0.0f);
+    start -= Vec3(direction.x, 0.0f, direction.z) * 12.0f;
+    SphereCollider& ball = Sphere("Ball", start, 0.08f);
+    ball.bounciness = 0.2f;
+    ball.friction = 0.9f;
+    ball.Owner().layer = 12;
+    auto* body = ball.Owner().AddBehaviour<Rigidbody>();
+    body->mass = 0.4f;
+    body->drag = 0.4f;
+    body->angularDrag = 6.0f;
+    body->velocity = direction * t.speed;
+    float lowest = 1e9f, height = 0.0f;
+    for (int step = 0; step < 200; ++step) {
+      Steps(1);
+      Vec3 centre = ball.GetTransform().Position();
+      if (std::abs(centre.x) > 60.0f || std::abs(centre.z) > 60.0f) break;
+      height = centre.y - surfaceUnder(centre);
+      lowest = std::min(lowest, height);
+    }
+    EXPECT_GT(lowest, 0.0f) << t.speed << " m/s, " << t.below << " degrees down";
+    EXPECT_NEAR(height, 0.08f, 0.01f)
+        << "at rest on the ground: " << t.speed << " m/s, " << t.below << " degrees down";
+    world.Destroy(ball.Owner());
+    Steps(1);
+  }
 }
 
 }  // namespace
