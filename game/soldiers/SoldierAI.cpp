@@ -527,7 +527,8 @@ void SoldierAI::TryGrenade() {
   // A lob that comes down at the player's feet.
   Vec3 goal = lastKnownPosition - Vec3(0.0f, 0.9f, 0.0f);
   float flight = Math::Clamp(distance / 11.0f, 0.9f, 2.2f);
-  Vec3 velocity = (goal - hand - 0.5f * Physics::Gravity() * flight * flight) / flight;
+  const Rigidbody* body = grenade->GetBehaviour<Rigidbody>();
+  Vec3 velocity = LobVelocity(goal - hand, flight, body ? body->drag : 0.0f);
   SceneObject& thrown = World::Current().Instantiate(*grenade, hand, GetTransform().Rotation());
   if (auto* explosive = thrown.GetBehaviourInChildren<ThrowableExplosive>())
     explosive->Throw(velocity, Owner());

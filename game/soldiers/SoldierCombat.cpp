@@ -1,5 +1,6 @@
 #include "game/soldiers/SoldierCombat.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -23,6 +24,23 @@ Vec3 Scatter(const Vec3& direction, float degrees) {
   return Math::Rotate(Math::AngleAxis(off, axis), direction);
 }
 }  // namespace
+
+Vec3 LobVelocity(const Vec3& offset, float flightTime, float drag) {
+  float h = Time::FixedDeltaTime();
+  Vec3 gravity = Physics::Gravity();
+  float steps = std::max(flightTime / h, 1.0f);
+  // After n steps from v0 the velocity is a^n × v0 + g × h × (1 + a + ... + a^(n−1)), with a the
+  // drag's factor a step; summed over the flight's steps, the launch carries it h × reach × v0
+  // and gravity pulls it g × h² × fall.
+  float reach = steps;
+  float fall = 0.5f * steps * (steps + 1.0f);
+  if (drag > 0.0f) {
+    float a = 1.0f / (1.0f + drag * h);
+    reach = a * (1.0f - std::pow(a, steps)) / (1.0f - a);
+    fall = (steps - reach) / (1.0f - a);
+  }
+  return (offset - gravity * (h * h * fall)) / (h * reach);
+}
 
 // --- SoldierGun --------------------------------------------------------------------------
 

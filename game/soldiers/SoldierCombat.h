@@ -19,6 +19,12 @@ class ThrowableExplosive {
   virtual void Throw(const Vec3& velocity, SceneObject& thrower) = 0;
 };
 
+// The launch velocity that carries a thrown body by `offset` (metres, world space) in
+// `flightTime` seconds, under the world's gravity and slowed by the body's linear `drag` as our
+// physics steps it: each step of length h scales the velocity by 1 / (1 + drag × h), adds
+// gravity × h, then moves the body by velocity × h.
+Vec3 LobVelocity(const Vec3& offset, float flightTime, float drag);
+
 struct SoldierShot {
   bool fired = false;
   Vec3 from{0.0f};

@@ -3,6 +3,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/TargetIndicator.h"
+#include "game/explosives/HandExplosives.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/HealthControllerPlayer.h"
 #include "game/soldiers/SoldierAI.h"
@@ -195,6 +196,45 @@ TEST_F(SoldierTest, APlayerWhoHidesGetsAGrenadeAtTheirFeet) {
   EXPECT_LT(glm::length(Vec2(landed.x - seen.x, landed.z - seen.z)), 1.0f);
   EXPECT_LT(glm::length(Vec2(landed.x - hidden.x, landed.z - hidden.z)), 2.5f);
 }
+
+// The shipped grenade is slowed by drag in flight; the soldier's lob allows for it, so at every
+// range it throws from, the grenade comes down at the feet of the player it last saw.
+class SoldierGrenadeRangeTest : public SoldierTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SoldierGrenadeRangeTest, TheShippedGrenadeLandsWhereThePlayerWasSeen) {
+  float range = GetParam();
+  Block("Wall", Vec3(0.0f, 1.5f, range - 1.5f), Vec3(4.0f, 3.0f, 0.4f));
+  FloorWithNavMesh();
+  HealthControllerPlayer& player = Player(Vec3(2.6f, 0.0f, range));  // past the wall's end
+  SoldierAI& soldier = Soldier(Vec3(0.0f));
+  ASSERT_NE(soldier.grenadeTemplate.Get(), nullptr);
+  soldier.grenadeChance = 1.0f;
+  soldier.ApplyDifficulty(0);
+  Seconds(2.0f);
+  ASSERT_EQ(soldier.state, SoldierState::Combat);
+  Vec3 seen = player.Owner().transform.Position();
+  player.Owner().transform.SetPosition(Vec3(0.8f, kPlayerHeight, range));  // a step into hiding
+  GrenadeNew* grenade = nullptr;
+  for (int i = 0; i < 8 * 60 && !grenade; ++i) {
+    Frames(1);
+    grenade = world.FindFirst<GrenadeNew>();
+  }
+  ASSERT_NE(grenade, nullptr) << "no grenade thrown";
+  Vec3 landed(1e9f);
+  for (int i = 0; i < 4 * 60; ++i) {
+    Frames(1);
+    Vec3 at = grenade->GetTransform().Position();
+    if (at.y < 0.12f) {
+      landed = at;
+      break;
+    }
+  }
+  EXPECT_LT(glm::length(Vec2(landed.x - seen.x, landed.z - seen.z)), 0.5f)
+      << "thrown " << range << " m, landed at " << landed.x << ", " << landed.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, SoldierGrenadeRangeTest,
+                         ::testing::Values(9.0f, 15.0f, 21.0f, 27.0f));
 
 TEST_F(SoldierTest, LaterLevelsFieldSharperSoldiers) {
   SoldierAI& first = Soldier(Vec3(0.0f));
