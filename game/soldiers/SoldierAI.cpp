@@ -506,7 +506,7 @@ void SoldierAI::Fire(float dt) {
   if (Animator* animator = animator_.Get()) animator->SetTrigger(kFireTrigger);
   if (--burstLeft_ <= 0) pauseUntil_ = Now() + burstPause * Random::Range(0.7f, 1.3f);
   SceneObject* player = target.Get();
-  if (player && !PartOf(shot.struck, *player)) {
+  if (player && !shot.lobbed && !PartOf(shot.struck, *player)) {
     Vec3 head = player->transform.Position() + Vec3(0.0f, kThreatEye, 0.0f);
     Vec3 passing = ClosestOnSegment(shot.from, shot.to, head);
     if (Math::Distance(passing, head) < kWhizDistance)

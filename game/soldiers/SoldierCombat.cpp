@@ -7,12 +7,16 @@
 #include "engine/core/Messages.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Effects.h"
 #include "game/core/OneShotSound.h"
 #include "game/core/Vocabulary.h"
 #include "game/soldiers/SoldierSenses.h"
 
 namespace {
+constexpr float kShortestLob = 0.4f;  // seconds of flight, however close the target
+
 // A direction at most `degrees` off `direction`, spread evenly over the cone's disc.
 Vec3 Scatter(const Vec3& direction, float degrees) {
   if (degrees <= 0.0f) return direction;
@@ -60,6 +64,8 @@ void SoldierGun::Reflect(ClassBuilder<SoldierGun>& c) {
       .Field<&SoldierGun::tracerTime>("tracerTime")
       .Field<&SoldierGun::flash>("flash")
       .Field<&SoldierGun::hearingRadius>("hearingRadius")
+      .Field<&SoldierGun::projectile>("projectile")
+      .Field<&SoldierGun::lobSpeed>("lobSpeed")
       .Field<&SoldierGun::reloading>("reloading")
       .Field<&SoldierGun::shotsFired>("shotsFired")
       .Operation<&SoldierGun::Reload>("Reload")
@@ -85,9 +91,13 @@ SoldierShot SoldierGun::Fire(const Vec3& aimPoint, float spreadDegrees) {
   ++shotsFired;
   shot.fired = true;
   RaycastHit hit;
-  // Triggers are the hit boxes of squad mates and the like: shots pass them.
-  if (Physics::Raycast(shot.from, direction, hit, range, uint32_t(layerMask),
-                       QueryTriggers::Ignore)) {
+  if (const SceneObject* lobbed = projectile.Get()) {
+    shot.lobbed = true;
+    shot.to = shot.from + direction * glm::length(toward);
+    Lob(*lobbed, shot.from, shot.to);
+  } else if (Physics::Raycast(shot.from, direction, hit, range, uint32_t(layerMask),
+                              QueryTriggers::Ignore)) {
+    // Triggers are the hit boxes of squad mates and the like: shots pass them.
     shot.to = hit.point;
     shot.struck = hit.object;
     SendMessageUpwards(*hit.object, Msg::ApplyDamage, damage, Receiver::NotRequired);
@@ -99,13 +109,30 @@ SoldierShot SoldierGun::Fire(const Vec3& aimPoint, float spreadDegrees) {
   if (tracer || flash) {
     StopRoutine("ShowTracer");
     StartRoutine("ShowTracer");
-    if (LineRenderer* line = tracer.Get()) {
+    LineRenderer* line = shot.lobbed ? nullptr : tracer.Get();
+    if (line) {
       line->SetPositionCount(2);
       line->SetPosition(0, shot.from);
       line->SetPosition(1, shot.to);
     }
   }
   return shot;
+}
+
+void SoldierGun::Lob(const SceneObject& original, const Vec3& from, const Vec3& to) {
+  Vec3 offset = to - from;
+  float flight =
+      std::max(glm::length(Vec2(offset.x, offset.z)) / std::max(lobSpeed, 1.0f), kShortestLob);
+  const Rigidbody* body = original.GetBehaviour<Rigidbody>();
+  Vec3 velocity = LobVelocity(offset, flight, body ? body->drag : 0.0f);
+  SceneObject& copy = World::Current().Instantiate(original, from, Math::LookRotation(velocity));
+  if (auto* launched = copy.GetBehaviour<Rigidbody>()) launched->velocity = velocity;
+  // It leaves through the shooter's own body.
+  std::vector<Collider*> own, shooter;
+  copy.GetBehavioursInChildren(own);
+  GetTransform().Root().Owner().GetBehavioursInChildren(shooter);
+  for (Collider* a : own)
+    for (Collider* b : shooter) Physics::IgnoreCollision(*a, *b);
 }
 
 void SoldierGun::OnDisable() {

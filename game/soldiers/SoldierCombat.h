@@ -27,8 +27,9 @@ Vec3 LobVelocity(const Vec3& offset, float flightTime, float drag);
 
 struct SoldierShot {
   bool fired = false;
+  bool lobbed = false;  // a projectile sent on its way, not a shot that hit at once
   Vec3 from{0.0f};
-  Vec3 to{0.0f};                  // where it hit, or where it ran out
+  Vec3 to{0.0f};                  // where it hit, or where it ran out; where a lob was aimed
   SceneObject* struck = nullptr;  // the collider's object it hit
 };
 
@@ -49,6 +50,10 @@ class SoldierGun : public Behaviour {
   float tracerTime = 0.04f;
   Ref<SceneObject> flash;       // shown for the tracer's time
   float hearingRadius = 60.0f;  // other soldiers hear the shot this far
+  // A launcher instead of a rifle: each shot copies this physics projectile at the muzzle and
+  // lobs it onto the aim point, flying lobSpeed metres a second over the ground.
+  Ref<SceneObject> projectile;
+  float lobSpeed = 15.0f;
   bool reloading = false;
   int shotsFired = 0;
 
@@ -61,6 +66,7 @@ class SoldierGun : public Behaviour {
 
  private:
   Routine ShowTracer();
+  void Lob(const SceneObject& original, const Vec3& from, const Vec3& to);
   double nextShotTime_ = 0.0;
 };
 

@@ -25,7 +25,8 @@ from worldlib import obj
 # Level index -> design. Spawns: (x, z, yaw[, height]); the level places the player there but
 # keeps the player's own facing (north), so targets lie north of their start where the map
 # allows. Soldiers: (x, z, yaw[, height]) guards, or ("route", [(x, z), ...]) patrols (the
-# soldier starts at the first point). Covers: (x, z, yaw, peek side). Heights default to the
+# soldier starts at the first point); "grenadiers" numbers the soldiers (from 1) who carry a
+# grenade launcher instead of a rifle. Covers: (x, z, yaw, peek side). Heights default to the
 # ground's.
 LEVELS = [
     {   # 0: the checkpoint across the main street; the way back south is the end point.
@@ -115,6 +116,8 @@ LEVELS = [
         "soldiers": [(254, 112, 180), (266, 112, 180), ("route", [(240, 124), (280, 124)]),
                      (232, 140, 180), (244, 160, 200), (225, 196, 180), (255, 196, 180),
                      (285, 196, 180), ("route", [(300, 130), (300, 200)]), (212, 178, 120)],
+        # The guard on the yard's west side carries a grenade launcher.
+        "grenadiers": [10],
         "covers": [(256, 118, 180, 1), (264, 118, 180, -1), (232, 146, 180, 1)],
         # The base's defence: jets overhead and two drones from the nest by the yard; the
         # launcher is sold at the base's station.
@@ -193,7 +196,8 @@ def _group(grid, index, level):
         y = post[3] if len(post) > 3 else _ground(grid, x, z)
         if len(post) <= 3:
             _check(grid, x, z, "%s/%s" % (path, name))
-        children.append(obj(name, template="Soldier", position=(x, y, z),
+        kind = "SoldierGrenadier" if n in level.get("grenadiers", []) else "Soldier"
+        children.append(obj(name, template=kind, position=(x, y, z),
                             rotation=(0, yaw, 0), behaviours=behaviours))
     for n, (x, z, yaw, side) in enumerate(covers, 1):
         children.append(obj("Cover%d" % n, position=(x, _ground(grid, x, z), z),

@@ -11,6 +11,7 @@
 #include "game/soldiers/SoldierHealth.h"
 #include "game/soldiers/SoldierSenses.h"
 #include "game/ui/ManagerScore.h"
+#include "game/weapons/Rockets.h"
 
 namespace {
 
@@ -91,6 +92,30 @@ TEST_F(SoldierTest, InTheOpenItSeesThePlayerAndFires) {
   EXPECT_GT(Gun(soldier).shotsFired, 3);
   EXPECT_LT(player.hitPoints, 200.0f) << "some of its shots found the player";
   EXPECT_LT(soldier.spread, soldier.spreadStart) << "its aim steadied";
+}
+
+TEST_F(SoldierTest, AGrenadierLobsLauncherGrenadesOntoThePlayer) {
+  FloorWithNavMesh();
+  HealthControllerPlayer& player = Player(Vec3(3.0f, 0.0f, 20.0f));
+  SoldierAI& grenadier = *Spawn("SoldierGrenadier", Vec3(0.0f)).GetBehaviour<SoldierAI>();
+  SoldierGun& launcher = Gun(grenadier);
+  ASSERT_NE(launcher.projectile.Get(), nullptr) << "the launcher, not the rifle, is its gun";
+  std::vector<float> blows;
+  float before = player.hitPoints;
+  for (int i = 0; i < 10 * 60; ++i) {
+    Frames(1);
+    if (player.hitPoints < before) blows.push_back(before - player.hitPoints);
+    before = player.hitPoints;
+  }
+  EXPECT_GE(launcher.shotsFired, 3);
+  ASSERT_FALSE(blows.empty()) << "none of " << launcher.shotsFired << " grenades hit the player";
+  for (float blow : blows) {
+    EXPECT_GE(blow, 30.0f);
+    EXPECT_LE(blow, 40.0f);
+  }
+  int flying = 0;
+  for (LauncherNew* grenade : world.FindAll<LauncherNew>()) flying += grenade->IsActiveAndEnabled();
+  EXPECT_LE(flying, 1) << "each grenade is gone once it has hit something";
 }
 
 TEST_F(SoldierTest, BehindAWallItDoesNotSeeThePlayer) {
