@@ -1,5 +1,7 @@
 #include "game/weapons/ScriptWeapon.h"
 
+#include <utility>
+
 #include "engine/core/Messages.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -206,6 +208,11 @@ void ScriptWeapon::LateUpdate() {
 // Firing.
 
 void ScriptWeapon::FireMode() {
+  if (alternateBulletTemplate) {
+    std::swap(bulletTemplate, alternateBulletTemplate);
+    if (SceneObject* mark = alternateBulletMark.Get()) mark->SetActive(!mark->ActiveSelf());
+    return;
+  }
   typeOfFireMode = typeOfFireMode == FireModeGun::Auto ? FireModeGun::BurstAuto : FireModeGun::Auto;
 }
 
@@ -599,6 +606,8 @@ void ScriptWeapon::Reflect(ClassBuilder<ScriptWeapon>& c) {
       .Field<&ScriptWeapon::StartPenetrationRange>("StartPenetrationRange")
       .Field<&ScriptWeapon::EndPenetrationRange>("EndPenetrationRange")
       .Field<&ScriptWeapon::bulletTemplate>("bulletTemplate")
+      .Field<&ScriptWeapon::alternateBulletTemplate>("alternateBulletTemplate")
+      .Field<&ScriptWeapon::alternateBulletMark>("alternateBulletMark")
       .Field<&ScriptWeapon::bulletPosition>("bulletPosition")
       .Field<&ScriptWeapon::spread>("spread")
       .Field<&ScriptWeapon::baseSpread>("baseSpread")

@@ -56,6 +56,11 @@ class ScriptWeapon : public Behaviour {
   float StartPenetrationRange = 0.0f;
   float EndPenetrationRange = 0.0f;
   Ref<SceneObject> bulletTemplate;
+  // A second kind of projectile (the bow's explosive arrows): the fire-mode key swaps it with
+  // bulletTemplate instead of changing the fire mode, and shows alternateBulletMark while the
+  // second kind is loaded.
+  Ref<SceneObject> alternateBulletTemplate;
+  Ref<SceneObject> alternateBulletMark;
   Ref<SceneObject> bulletPosition;  // the muzzle point
   float spread = 0.0f;
   float baseSpread = 0.01f;

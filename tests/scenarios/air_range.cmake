@@ -29,7 +29,8 @@ expect("watched;ManagerScore.tempScore" "500.0")
 message(STATUS "the launcher locked on to the jet and its rocket brought it down for 500")
 
 # The bow: taken from the small table, an arrow loosed at the car driving across the range
-# sticks in it and rides along with it.
+# sticks in it and rides along with it (the input goes on to the explosive arrow, after the
+# frames of this run).
 run_salvo(air_bow --scene ${scene} --frames 420 --seed 1
           --input "${SOURCE_DIR}/tests/scenarios/air_bow.input" --watch ArrowNew.hasHit
           --watch ArrowNew.follow --watch WeaponsPlayer.weaponsInUse)
@@ -37,3 +38,12 @@ expect("errors" "0")
 expect("watched;ArrowNew.hasHit" "ON")
 expect("watched;ArrowNew.follow" "Arrow anchor")
 message(STATUS "an arrow from the bow stuck in the moving car and rode along with it")
+
+# H loads the explosive arrow: the second one loosed at the car bursts where it strikes (a
+# plain arrow would have stuck with a second metal clank).
+run_salvo(air_bow_explosive --scene ${scene} --frames 600 --seed 1
+          --input "${SOURCE_DIR}/tests/scenarios/air_bow.input")
+expect("errors" "0")
+expect("heard;impact_metal_1" "1")
+expect("heard;explosion_1" "1")
+message(STATUS "after H the bow's next arrow burst on the car")

@@ -220,6 +220,36 @@ TEST_F(FirearmTest, HKeyTogglesAutoAndBurst) {
   }
 }
 
+TEST_F(FirearmTest, WithASecondProjectileKindTheHKeySwapsKindsAndShowsWhichIsLoaded) {
+  SceneObject& explosive = world.CreateObject("Explosive shot");
+  explosive.AddBehaviour<DamageRecorder>();  // marks its copies
+  SceneObject* mark = nullptr;
+  ScriptWeapon& bow = MakeWeapon("Bow", [&](ScriptWeapon& w) {
+    w.alternateBulletTemplate = &explosive;
+    mark = &world.CreateObject("Charge", &w.GetTransform());
+    mark->SetActive(false);
+    w.alternateBulletMark = mark;
+    w.fireRate = 0.5f;
+  });
+  Ready(bow);
+  auto explosiveShots = [&] { return int(world.FindAll<DamageRecorder>().size()) - 1; };
+  // Plain, explosive, plain again: each press of H swaps the kind, never the fire mode.
+  const bool loaded[] = {false, true, false};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(mark->ActiveSelf(), loaded[i]);
+    size_t plainBefore = Shots().size();
+    int explosiveBefore = explosiveShots();
+    Tap("Fire1");
+    Seconds(0.6f);
+    EXPECT_EQ(Shots().size() - plainBefore, loaded[i] ? 0u : 1u);
+    EXPECT_EQ(explosiveShots() - explosiveBefore, loaded[i] ? 1 : 0);
+    Tap("H");
+    Frames(1);
+    EXPECT_EQ(bow.typeOfFireMode, FireModeGun::Semi);
+  }
+}
+
 TEST_F(FirearmTest, MuzzleFlashShowsForExactlyTheFrameOfTheShot) {
   SceneObject* flash = nullptr;
   ScriptWeapon& gun = MakeWeapon("Pistol", [&](ScriptWeapon& w) {
