@@ -6,16 +6,21 @@
 #   cmake -DSALVO=<salvo> -DSOURCE_DIR=<repo> -DWORK_DIR=<scratch folder> -P soldier_grenade.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/ScenarioSupport.cmake")
 scene_index(soldier_grenade_test.json scene)
-set(watches --watch HealthControllerPlayer.hitPoints --watch SoldierAI.grenades
+# One run of the yard with the given input: the soldier has thrown one grenade and it went off.
+function(yard_run name)
+  run_salvo(${name} --scene ${scene} --frames 520 --seed 1
+            --input "${SOURCE_DIR}/tests/scenarios/${name}.input"
+            --watch HealthControllerPlayer.hitPoints --watch SoldierAI.grenades
             --watch SoldierAI.canSeeTarget)
+  expect("errors" "0")
+  expect("watched;SoldierAI.grenades" "1")
+  expect("heard;explosion_1" "1")
+  set(text "${text}" PARENT_SCOPE)
+endfunction()
 
 # Staying behind cover where the grenade comes down costs hit points.
-run_salvo(soldier_grenade_hide --scene ${scene} --frames 520 --seed 1
-          --input "${SOURCE_DIR}/tests/scenarios/soldier_grenade_hide.input" ${watches})
-expect("errors" "0")
-expect("watched;SoldierAI.grenades" "1")
+yard_run(soldier_grenade_hide)
 expect("heard;impact_metal_1" "2")
-expect("heard;explosion_1" "1")
 string(JSON shots ERROR_VARIABLE unshot GET "${text}" heard gunshot_rifle)
 if(NOT unshot)
   message(FATAL_ERROR "the soldier shot ${shots} times at a player the wall hides")
@@ -26,11 +31,8 @@ if(NOT hidden LESS 160)
 endif()
 
 # Running from it on hearing it land: out of the blast's reach, not a point lost.
-run_salvo(soldier_grenade_run --scene ${scene} --frames 520 --seed 1
-          --input "${SOURCE_DIR}/tests/scenarios/soldier_grenade_run.input" ${watches})
-expect("errors" "0")
-expect("watched;SoldierAI.grenades" "1")
+yard_run(soldier_grenade_run)
 expect("watched;SoldierAI.canSeeTarget" "OFF")
-expect("heard;explosion_1" "1")
 expect("watched;HealthControllerPlayer.hitPoints" "200.0")
-message(STATUS "a player who stayed behind cover lost ${hidden} to the soldier's grenade; one who ran kept 200")
+message(STATUS "a player who stayed behind cover was left ${hidden} of 200 hit points by the "
+               "soldier's grenade; one who ran kept 200")
