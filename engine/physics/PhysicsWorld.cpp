@@ -271,8 +271,8 @@ class SteppedDynamicsWorld : public btDiscreteDynamicsWorld {
       if (!body->isActive() || body->isStaticOrKinematicObject() ||
           body->getCollisionShape()->isConvex())
         continue;
-      btScalar threshold = body->getCcdSquareMotionThreshold();
-      if (threshold <= 0.0f) continue;
+      btScalar squareThreshold = body->getCcdSquareMotionThreshold();
+      if (squareThreshold <= 0.0f) continue;
       btTransform predicted;
       body->predictIntegratedTransform(step, predicted);
       btVector3 low, high;
@@ -280,7 +280,7 @@ class SteppedDynamicsWorld : public btDiscreteDynamicsWorld {
       btVector3 centre = (low + high) * 0.5f;
       btVector3 from = body->getWorldTransform() * centre;
       btVector3 to = predicted * centre;
-      if ((to - from).length2() <= threshold) continue;
+      if ((to - from).length2() <= squareThreshold) continue;
       SweepCallback sweep(impl_, *body, from, to, getBroadphase()->getOverlappingPairCache(),
                           manifolds_);
       sweep.m_allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
@@ -352,7 +352,7 @@ class SteppedDynamicsWorld : public btDiscreteDynamicsWorld {
 
   const PhysicsWorld::Impl& impl_;
   std::vector<Clamp> clamped_;
-  mutable btManifoldArray manifolds_;
+  btManifoldArray manifolds_;
 };
 
 ColliderProxy::ColliderProxy() = default;
