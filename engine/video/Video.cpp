@@ -14,6 +14,21 @@ bool playing = false;
 constexpr float kIntroCameraDepth = 1000.0f;
 // The view looks this many metres ahead for each metre down (about 27 degrees below level).
 constexpr float kLookAhead = 2.0f;
+
+// Escape, Enter or a click skips the intro.
+const Name kSkipButtons[] = {Name("Cancel"), Name("Submit"), Name("Mouse0")};
+
+bool SkipPressed() {
+  for (Name button : kSkipButtons)
+    if (Input::GetButtonDown(button)) return true;
+  return false;
+}
+
+bool SkipHeld() {
+  for (Name button : kSkipButtons)
+    if (Input::GetButton(button)) return true;
+  return false;
+}
 }  // namespace
 
 bool Video::IsPlaying() {
@@ -35,12 +50,15 @@ Routine Video::PlayFullScreen(std::string name) {
   camera->depth = kIntroCameraDepth;
   camera->farClipPlane = 2000.0f;
   playing = true;
+  Log::Info("Intro \"" + name + "\" plays");
   size_t segment = 0;
   float along = 0.0f;
+  bool skipped = false;
   while (segment + 1 < points.size() && cameraObject) {
-    if (Input::GetButtonDown("Cancel") || Input::GetButtonDown("Submit") ||
-        Input::GetButtonDown("Mouse0"))
+    if (SkipPressed()) {
+      skipped = true;
       break;
+    }
     // A paused game holds the picture, as a paused video would.
     if (Time::TimeScale() == 0.0f) {
       co_await NextFrame();
@@ -64,6 +82,13 @@ Routine Video::PlayFullScreen(std::string name) {
         Math::LookRotation(heading * kLookAhead - Vec3(0.0f, 1.0f, 0.0f)));
     co_await NextFrame();
   }
+  // The key that skipped is held to its release, and a frame more, so the game never takes its
+  // release for its own (Escape released would pause the level the intro opens).
+  if (skipped) {
+    while (SkipHeld()) co_await NextFrame();
+    co_await NextFrame();
+  }
   playing = false;
   if (cameraObject) world.Destroy(*cameraObject);
+  Log::Info(skipped ? "Intro \"" + name + "\" skipped" : "Intro \"" + name + "\" ended");
 }
