@@ -15,18 +15,22 @@ constexpr float kIntroCameraDepth = 1000.0f;
 // The view looks this many metres ahead for each metre down (about 27 degrees below level).
 constexpr float kLookAhead = 2.0f;
 
-// Escape, Enter or a click skips the intro.
-const Name kSkipButtons[] = {Name("Cancel"), Name("Submit"), Name("Mouse0")};
+// Escape or Space skips the intro. Not Enter or a click: those also close the level's briefing,
+// which shows over the intro.
+const Name kSkipButtons[] = {Name("Escape"), Name("Space")};
+// The key that started the level (Enter on the menu's briefing) may still read as pressed when
+// the intro begins: for this long nothing skips.
+constexpr float kSkipGrace = 1.0f;
 
 bool SkipPressed() {
   for (Name button : kSkipButtons)
-    if (Input::GetButtonDown(button)) return true;
+    if (Input::GetKeyDown(button)) return true;
   return false;
 }
 
 bool SkipHeld() {
   for (Name button : kSkipButtons)
-    if (Input::GetButton(button)) return true;
+    if (Input::GetKey(button)) return true;
   return false;
 }
 }  // namespace
@@ -54,8 +58,10 @@ Routine Video::PlayFullScreen(std::string name) {
   size_t segment = 0;
   float along = 0.0f;
   bool skipped = false;
+  float shown = 0.0f;
   while (segment + 1 < points.size() && cameraObject) {
-    if (SkipPressed()) {
+    shown += Time::UnscaledDeltaTime();
+    if (shown > kSkipGrace && SkipPressed()) {
       skipped = true;
       break;
     }

@@ -494,6 +494,23 @@ TEST_P(IntroSkipTest, ASkipKeyEndsTheFlightAndLeavesTheLevelRunning) {
   EXPECT_FALSE(Shown(LevelManager::kPause));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, IntroSkipTest, ::testing::Values("Escape", "Return", "Mouse0"));
+INSTANTIATE_TEST_SUITE_P(Keys, IntroSkipTest, ::testing::Values("Escape", "Space"));
+
+// Enter on the menu's briefing starts the level and may still read as pressed when the intro
+// begins; Enter and a click also close the level's briefing over it. None of them skips.
+TEST_F(IntroTest, TheKeysThatStartTheLevelOrCloseTheBriefingDoNotSkipIt) {
+  input.SetKey(Name("Escape"), true);
+  StartIntroLevel();
+  input.SetKey(Name("Escape"), false);
+  Seconds(2.0f);
+  for (const char* key : {"Return", "Mouse0"}) {
+    input.SetKey(Name(key), true);
+    Frames(1);
+    input.SetKey(Name(key), false);
+    Frames(1);
+  }
+  EXPECT_NE(IntroCamera(), nullptr);
+  EXPECT_EQ(LogCount("Intro \"IntroFlight\" skipped"), 0);
+}
 
 }  // namespace
