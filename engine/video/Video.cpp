@@ -14,6 +14,25 @@ bool playing = false;
 constexpr float kIntroCameraDepth = 1000.0f;
 // The view looks this many metres ahead for each metre down (about 27 degrees below level).
 constexpr float kLookAhead = 2.0f;
+
+// Escape or Space skips the intro. Not Enter or a click: those also close the level's briefing,
+// which shows over the intro.
+const Name kSkipButtons[] = {Name("Escape"), Name("Space")};
+// The key that started the level (Enter on the menu's briefing) may still read as pressed when
+// the intro begins: for this long nothing skips.
+constexpr float kSkipGrace = 1.0f;
+
+bool SkipPressed() {
+  for (Name button : kSkipButtons)
+    if (Input::GetKeyDown(button)) return true;
+  return false;
+}
+
+bool SkipHeld() {
+  for (Name button : kSkipButtons)
+    if (Input::GetKey(button)) return true;
+  return false;
+}
 }  // namespace
 
 bool Video::IsPlaying() {
@@ -35,12 +54,17 @@ Routine Video::PlayFullScreen(std::string name) {
   camera->depth = kIntroCameraDepth;
   camera->farClipPlane = 2000.0f;
   playing = true;
+  Log::Info("Intro \"" + name + "\" plays");
   size_t segment = 0;
   float along = 0.0f;
+  bool skipped = false;
+  float shown = 0.0f;
   while (segment + 1 < points.size() && cameraObject) {
-    if (Input::GetButtonDown("Cancel") || Input::GetButtonDown("Submit") ||
-        Input::GetButtonDown("Mouse0"))
+    shown += Time::UnscaledDeltaTime();
+    if (shown > kSkipGrace && SkipPressed()) {
+      skipped = true;
       break;
+    }
     // A paused game holds the picture, as a paused video would.
     if (Time::TimeScale() == 0.0f) {
       co_await NextFrame();
@@ -64,6 +88,13 @@ Routine Video::PlayFullScreen(std::string name) {
         Math::LookRotation(heading * kLookAhead - Vec3(0.0f, 1.0f, 0.0f)));
     co_await NextFrame();
   }
+  // The key that skipped is held to its release, and a frame more, so the game never takes its
+  // release for its own (Escape released would pause the level the intro opens).
+  if (skipped) {
+    while (SkipHeld()) co_await NextFrame();
+    co_await NextFrame();
+  }
   playing = false;
   if (cameraObject) world.Destroy(*cameraObject);
+  Log::Info(skipped ? "Intro \"" + name + "\" skipped" : "Intro \"" + name + "\" ended");
 }

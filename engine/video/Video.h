@@ -2,7 +2,9 @@
 // Full-screen intro playback. Our intros are fly-overs of the map rendered by the engine: the
 // "video" named by a level is an object of that name in the scene whose children, in order,
 // are the points of the flight. A camera of its own draws over everything while it flies; the
-// player may skip it with any key. The routine finishes when the flight ends or is skipped.
+// player may skip it with Escape or
+// Space. The routine finishes when the flight ends or is
+// skipped.
 #include <string>
 
 #include "engine/core/Routine.h"

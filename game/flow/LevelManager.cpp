@@ -192,7 +192,8 @@ void LevelManager::Update() {
   if (m_Player)
     if (auto* controller = m_Player->GetBehaviour<PlayerController>())
       m_OnGround = controller->grounded;
-  if (Input::GetKeyUp(kEscape)) PauseButton();
+  // Escape during the intro skips the intro; it does not pause the level.
+  if (Input::GetKeyUp(kEscape) && !Video::IsPlaying()) PauseButton();
   if (m_OnGround && !level.GetinCar && !once1) {
     MissionStatement();
     once1 = true;

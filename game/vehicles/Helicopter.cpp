@@ -39,6 +39,7 @@ constexpr float kWashRay = 15.0f;
 constexpr float kBurningBelow = 200.0f;
 constexpr float kBurnPerSecond = 20.0f;
 constexpr float kRotorStrike = 100.0f;
+constexpr float kThinAirBand = 15.0f;  // metres below the ceiling over which thrust fades
 
 void SetActive(const Ref<SceneObject>& object, bool active) {
   if (SceneObject* o = object.Get()) o->SetActive(active);
@@ -157,6 +158,7 @@ void HelicopterControllerNew::Awake() {
 }
 
 void HelicopterControllerNew::Start() {
+  terrain_ = Owner().GetWorld().FindFirst<TerrainCollider>();
   SetActive(rotatorTextureGO1, false);
   SetActive(rotatorTextureGO2, false);
   if (ParticleSystem* dust = dustEffect.Get()) dust->Stop();
@@ -185,6 +187,7 @@ void HelicopterControllerNew::FixedUpdate() {
     forwardAccel = 0.0f;
     sidewaysAccel = 0.0f;
   }
+  KeepAboveTerrain();
   if (!controlsEnabled || !body_) return;
 
   Vec3 torque(0.0f);
@@ -197,6 +200,9 @@ void HelicopterControllerNew::FixedUpdate() {
                forwardAccel * kForwardForce * rotor_Velocity);
     if (Input::GetKey(kSinkKey)) force.y -= collectiveForce;
     if (Input::GetKey(kClimbKey)) force.y += collectiveForce;
+    if (force.y > 0.0f)
+      force.y *=
+          std::clamp((serviceCeiling - GetTransform().Position().y) / kThinAirBand, 0.0f, 1.0f);
     body_->AddRelativeForce(force);
     body_->AddForce(Math::kUp * (-body_->velocity.y * climbDamping * body_->mass * rotor_Velocity));
     Transform& t = GetTransform();
@@ -208,6 +214,25 @@ void HelicopterControllerNew::FixedUpdate() {
   if (tail_Rotor_Active) torque -= Math::kUp * max_tail_Rotor_Force * tail_Rotor_Velocity;
   body_->AddRelativeTorque(torque);
   grounded = false;
+}
+
+// A hard landing must not bury it: the cabin's box stops it on the ground, but at speed the thin
+// skids can pass through the terrain's triangles in one step and stay stuck there. The skids'
+// underside is the body's origin: a step that would carry it under the terrain ends on it, and
+// below the terrain it is lifted back onto it.
+void HelicopterControllerNew::KeepAboveTerrain() {
+  const TerrainCollider* ground = terrain_.Get();
+  if (!ground || !body_ || body_->isKinematic) return;
+  Transform& t = GetTransform();
+  Vec3 at = t.Position();
+  Vec3 origin = ground->GetTransform().Position();
+  float surface = origin.y + ground->HeightAt(at.x - origin.x, at.z - origin.z);
+  if (at.y < surface) {
+    t.SetPosition(Vec3(at.x, surface, at.z));
+    body_->velocity.y = std::max(body_->velocity.y, 0.0f);
+  } else if (float dt = Time::FixedDeltaTime(); at.y + body_->velocity.y * dt < surface) {
+    body_->velocity.y = (surface - at.y) / dt;
+  }
 }
 
 // The ground ray starts at the centre of mass, inside the helicopter's own colliders, and looks
@@ -337,7 +362,8 @@ void HelicopterControllerNew::Reflect(ClassBuilder<HelicopterControllerNew>& c) 
       .Field<&H::collectiveForce>("collectiveForce")
       .Field<&H::climbDamping>("climbDamping")
       .Field<&H::windSound>("windSound")
-      .Field<&H::windFullSpeed>("windFullSpeed");
+      .Field<&H::windFullSpeed>("windFullSpeed")
+      .Field<&H::serviceCeiling>("serviceCeiling");
 }
 
 // --- HelicopterHealthNew --------------------------------------------------------------------

@@ -15,6 +15,7 @@
 class AudioSource;
 class ParticleSystem;
 class Rigidbody;
+class TerrainCollider;
 class HelicopterControllerNew;
 class HelicopterHealthNew;
 
@@ -86,6 +87,9 @@ class HelicopterControllerNew : public Behaviour {
   // The rush of air past the cabin: silent at rest, full at `windFullSpeed` metres a second.
   Ref<AudioSource> windSound;
   float windFullSpeed = 40.0f;
+  // Height (world y) at which the rotor no longer carries it: the thrust thins out over the
+  // 15 m below, so it can't climb over the map's invisible walls.
+  float serviceCeiling = 120.0f;
 
   void Awake() override;
   void Start() override;
@@ -98,7 +102,10 @@ class HelicopterControllerNew : public Behaviour {
   float HoverRotorVelocity() const;
 
  private:
+  void KeepAboveTerrain();
+
   Rigidbody* body_ = nullptr;
+  Ref<TerrainCollider> terrain_;
   AudioSource* sound_ = nullptr;
 };
 

@@ -2,12 +2,27 @@
 #   cmake -DSALVO=<binary> -DINPUT=<script> -DWORK=<folder> [-DARGS=a,b] [-DSCENE=<index>]
 #         [-DSTORE=Key=value,...] [-DLOG=line,...] [-DWATCH=Class.field=value,...]
 #         [-DHEARD=clip,...]   (each clip started at least once)
+#         [-DFORBID=line,...]  (no such log line)
+#         [-DSEED_LEVEL=<index>] (first, on the same store, level <index> is completed and its
+#                                 "next mission" pressed, as the earlier play would leave it)
 #         -P flow_check.cmake
 cmake_minimum_required(VERSION 3.19)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(report "${WORK}/report.json")
+if(DEFINED SEED_LEVEL AND NOT SEED_LEVEL STREQUAL "")
+  file(WRITE "${WORK}/earlier.input" "5 call LevelManager PlayerCompletedLevel\n"
+             "40 click HUD/Panels/CompletePanel/Card/Next\n80 quit\n")
+  execute_process(
+    COMMAND "${SALVO}" --headless --host auto --level ${SEED_LEVEL} --input "${WORK}/earlier.input"
+            --store "${WORK}/progress.db" --settings "${WORK}/settings.conf"
+            --report "${WORK}/earlier.json"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the earlier level's run exited with ${status}\n${out}\n${err}")
+  endif()
+endif()
 string(REPLACE "," ";" extra "${ARGS}")
 set(watches)
 string(REPLACE "," ";" watch_checks "${WATCH}")
@@ -69,6 +84,13 @@ string(REPLACE "," ";" log_checks "${LOG}")
 foreach(wanted IN LISTS log_checks)
   if(NOT wanted IN_LIST texts)
     string(APPEND failures "no log line \"${wanted}\"\n")
+  endif()
+endforeach()
+
+string(REPLACE "," ";" forbidden "${FORBID}")
+foreach(unwanted IN LISTS forbidden)
+  if(unwanted IN_LIST texts)
+    string(APPEND failures "the log says \"${unwanted}\"\n")
   endif()
 endforeach()
 

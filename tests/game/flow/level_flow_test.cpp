@@ -6,10 +6,12 @@
 
 #include "FlowFixture.h"
 #include "engine/physics/Colliders.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TargetIndicator.h"
 #include "engine/ui/Widgets.h"
+#include "engine/video/Video.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Progress.h"
 #include "game/ui/HUDManager.h"
@@ -88,6 +90,7 @@ class LevelTest : public FlowTest {
           &manager->JoystickButton, &manager->AmmoTextother})
       *button = &world.CreateObject("OnFootButton");
     manager->SteeringButton = &Dormant("SteeringButton");
+    manager->movPath = "IntroFlight";
     object.SetActive(true);
     Frames(1);
     return *manager;
@@ -432,6 +435,82 @@ TEST_F(LevelTest, TheInLevelBriefingFollowsTheChosenLevelUntilClosed) {
   EXPECT_EQ(briefing->MissionObjectiveText->text, "second\nline");
   briefing->closebtn();
   EXPECT_FALSE(window.ActiveSelf());
+}
+
+// The intro fly-over of a level with `FlyAnimation`: a flight path of three points 300 m long.
+class IntroTest : public LevelTest {
+ public:
+  IntroTest() {
+    SceneObject& path = world.CreateObject("IntroFlight");
+    for (Vec3 point :
+         {Vec3(0.0f, 40.0f, -100.0f), Vec3(0.0f, 40.0f, 100.0f), Vec3(100.0f, 40.0f, 100.0f)})
+      world.CreateObject("Point", &path.transform).transform.SetPosition(point);
+  }
+  LevelManager& StartIntroLevel() {
+    return StartLevel(5, [](Levels& level) { level.FlyAnimation = true; });
+  }
+  SceneObject* IntroCamera() { return world.Find("IntroCamera"); }
+};
+
+TEST_F(IntroTest, TheFlyOverFliesItsPathOverThePlayersViewToTheEnd) {
+  StartIntroLevel();
+  SceneObject* camera = IntroCamera();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(camera->GetBehaviour<Camera>(), nullptr);
+  EXPECT_GT(camera->GetBehaviour<Camera>()->depth, player->GetBehaviourInChildren<Camera>()->depth);
+  Seconds(4.0f);
+  Vec3 along = camera->transform.Position();
+  EXPECT_NEAR(along.z, -100.0f + 4.0f * Video::kFlightSpeed, 3.0f);
+  EXPECT_NEAR(along.y, 40.0f, 0.01f);
+  // 300 m at the flight speed, and it is gone.
+  Seconds(300.0f / Video::kFlightSpeed - 4.0f + 0.5f);
+  EXPECT_EQ(IntroCamera(), nullptr);
+  EXPECT_EQ(LogCount("Intro \"IntroFlight\" ended"), 1);
+  EXPECT_FALSE(manager->m_Paused);
+}
+
+TEST_F(IntroTest, LevelsWithoutTheFlagFlyNoIntro) {
+  StartLevel(5);
+  EXPECT_EQ(IntroCamera(), nullptr);
+  EXPECT_EQ(LogCount("Intro \"IntroFlight\" plays"), 0);
+}
+
+// Each skip key ends the flight at once; Escape's release must not then pause the level.
+class IntroSkipTest : public IntroTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IntroSkipTest, ASkipKeyEndsTheFlightAndLeavesTheLevelRunning) {
+  StartIntroLevel();
+  Seconds(1.0f);
+  input.SetKey(Name(GetParam()), true);
+  Frames(1);
+  ASSERT_NE(IntroCamera(), nullptr) << "held, the key keeps the last picture up";
+  Frames(10);
+  input.SetKey(Name(GetParam()), false);
+  Frames(3);
+  EXPECT_EQ(IntroCamera(), nullptr);
+  EXPECT_EQ(LogCount("Intro \"IntroFlight\" skipped"), 1);
+  EXPECT_FALSE(manager->m_Paused);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(Shown(LevelManager::kPause));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, IntroSkipTest, ::testing::Values("Escape", "Space"));
+
+// Enter on the menu's briefing starts the level and may still read as pressed when the intro
+// begins; Enter and a click also close the level's briefing over it. None of them skips.
+TEST_F(IntroTest, TheKeysThatStartTheLevelOrCloseTheBriefingDoNotSkipIt) {
+  input.SetKey(Name("Escape"), true);
+  StartIntroLevel();
+  input.SetKey(Name("Escape"), false);
+  Seconds(2.0f);
+  for (const char* key : {"Return", "Mouse0"}) {
+    input.SetKey(Name(key), true);
+    Frames(1);
+    input.SetKey(Name(key), false);
+    Frames(1);
+  }
+  EXPECT_NE(IntroCamera(), nullptr);
+  EXPECT_EQ(LogCount("Intro \"IntroFlight\" skipped"), 0);
 }
 
 }  // namespace
