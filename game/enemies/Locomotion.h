@@ -10,6 +10,11 @@ class CharacterController;
 // Beside a PathFollower and a CharacterController: the follower's motion of each frame goes
 // through the mover once, after every per-frame step, with gravity. A frame without motion
 // still moves (by gravity alone), so the mover's velocity and ground contact stay current.
+//
+// Most of a horde walks open, level ground far from the player, where sweeping the capsule
+// through the world finds nothing: there the walker glides along the nav mesh instead, and the
+// full mover takes over wherever it could meet something (near the player, at a wall or the
+// mesh's edge, on a slope or a step, beside another body, in the air).
 class ControllerMover : public Behaviour, public MoverInterface {
  public:
   void Awake() override;
@@ -17,7 +22,11 @@ class ControllerMover : public Behaviour, public MoverInterface {
   void Move(const Vec3& motion) override { pending_ += motion; }
 
  private:
+  bool WayIsClear(const CharacterController& controller, const Vec3& motion);
+
   Ref<CharacterController> controller_;
+  Ref<SceneObject> player_;
+  NavLocation ground_;  // the mesh under the walker when it last glided
   Vec3 pending_{0.0f};
 };
 
