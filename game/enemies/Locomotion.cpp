@@ -15,14 +15,27 @@ namespace {
 // Within this distance of the player every step is swept: blows, pushes and the player's own
 // capsule need the real contacts.
 constexpr float kNearPlayer = 6.0f;
-// The mesh may not rise or fall more than this over a glided step, nor lie farther than
-// kGroundSlack from the capsule's foot; anything else is a slope, a step or a ledge.
-constexpr float kLevel = 0.02f;
-constexpr float kGroundSlack = 0.3f;
+// The nav mesh may lie this far from the capsule's foot (it is cut from voxels).
+constexpr float kGroundSlack = 0.45f;
 // How far the mesh may hold a step short of where it was aimed (a wall, the mesh's edge).
 constexpr float kBlocked = 0.005f;
 // Room kept around the capsule, beyond its radius, for anything the mesh does not know.
 constexpr float kClearance = 0.15f;
+// The foot's probe floats this far over the ground it stands on; anything it meets rises
+// above the ground (a kerb, a step, a slope).
+constexpr float kFootLift = 0.03f;
+// How far below the foot the ground may be found ahead.
+constexpr float kGroundReach = 0.05f;
+
+// True when a sphere there meets nothing solid but `self`, on any layer.
+bool OnlySelf(const Vec3& centre, float radius, const Collider& self) {
+  std::array<Collider*, 4> found{};
+  int count = Physics::OverlapSphere(centre, radius, std::span<Collider*>(found), ~0u,
+                                     QueryTriggers::Ignore);
+  for (int i = 0; i < count; ++i)
+    if (found[size_t(i)] != &self) return false;
+  return true;
+}
 }  // namespace
 
 void ControllerMover::Awake() {
@@ -53,34 +66,49 @@ bool ControllerMover::WayIsClear(const CharacterController& controller, const Ve
   if (!mesh) return false;
 
   const Vec3 centre = controller.WorldCenter();
-  const float halfHeight = std::max(controller.height * 0.5f, controller.radius);
-  const float foot = centre.y - halfHeight;
+  const float radius = controller.radius;
+  const float foot = centre.y - std::max(controller.height * 0.5f, radius);
   // The walker stands where the last glide left it, or was moved since: find its mesh again.
   if (ground_.meshId != mesh->Id() || std::abs(ground_.position.x - here.x) > 1e-3f ||
       std::abs(ground_.position.z - here.z) > 1e-3f) {
     if (!mesh->Locate(Vec3(here.x, foot, here.z), ground_)) return false;
   }
   if (std::abs(ground_.position.y - foot) > kGroundSlack) return false;
+
+  // The mesh must be open to the step's end and a capsule's reach beyond it: no wall, no edge.
+  const Vec3 level(motion.x, 0.0f, motion.z);
+  const float length = glm::length(level);
+  const Vec3 ahead = length > 1e-6f ? level / length : Vec3(0.0f);
   const Vec3 aim(here.x + motion.x, ground_.position.y, here.z + motion.z);
-  NavLocation ahead = ground_;
-  if (!mesh->MoveAlongSurface(ahead, aim)) return false;
-  if (std::abs(ahead.position.x - aim.x) > kBlocked ||
-      std::abs(ahead.position.z - aim.z) > kBlocked ||
-      std::abs(ahead.position.y - ground_.position.y) > kLevel)
+  NavLocation end = ground_;
+  if (!Reaches(*mesh, end, aim)) return false;
+  if (length > 1e-6f) {
+    NavLocation beyond = end;
+    if (!Reaches(*mesh, beyond, aim + ahead * (radius + kClearance))) return false;
+  }
+
+  // The mesh is coarse: the body itself must find the ground level and nothing in the way.
+  const Vec3 body = centre + level;
+  const float ground = foot - controller.skinWidth;
+  if (!OnlySelf(body, radius + kClearance, controller)) return false;
+  if (!OnlySelf(Vec3(body.x, ground + kFootLift + radius, body.z) + ahead * kClearance, radius,
+                controller))
+    return false;
+  const Vec3 front = Vec3(body.x, foot, body.z) + ahead * radius;
+  if (!Physics::Raycast(front, Math::kDown, controller.skinWidth + kGroundReach, ~0u,
+                        QueryTriggers::Ignore))
     return false;
 
-  // Nothing solid but the walker itself, on any layer, within reach of where the step ends.
-  std::array<Collider*, 4> found{};
-  int count = Physics::OverlapSphere(centre + Vec3(motion.x, 0.0f, motion.z),
-                                     controller.radius + kClearance, std::span<Collider*>(found),
-                                     ~0u, QueryTriggers::Ignore);
-  for (int i = 0; i < count; ++i)
-    if (found[size_t(i)] != &controller) return false;
-  // The mesh point keeps the walker's own height: the ground under it is level.
-  ground_ = ahead;
+  // Where the glide puts the walker, to know it there next frame.
+  ground_ = end;
   ground_.position.x = aim.x;
   ground_.position.z = aim.z;
   return true;
+}
+
+bool ControllerMover::Reaches(const NavMesh& mesh, NavLocation& from, const Vec3& to) {
+  return mesh.MoveAlongSurface(from, to) && std::abs(from.position.x - to.x) <= kBlocked &&
+         std::abs(from.position.z - to.z) <= kBlocked;
 }
 
 void StaticColliderNavGeometry::CollectNavGeometry(NavGeometry& out) const {

@@ -23,6 +23,8 @@ class ControllerMover : public Behaviour, public MoverInterface {
 
  private:
   bool WayIsClear(const CharacterController& controller, const Vec3& motion);
+  // Walks `from` over the mesh to `to`; true if nothing holds it short.
+  static bool Reaches(const NavMesh& mesh, NavLocation& from, const Vec3& to);
 
   Ref<CharacterController> controller_;
   Ref<SceneObject> player_;
