@@ -26,6 +26,10 @@ constexpr float kClearance = 0.15f;
 constexpr float kFootLift = 0.03f;
 // How far below the foot the ground may be found ahead.
 constexpr float kGroundReach = 0.05f;
+// The ground and the low things on it are felt this far ahead at once, and felt again once the
+// walker has glided that far or turned.
+constexpr float kFeelAhead = 0.25f;
+constexpr float kSameWay = 0.99f;  // cosine of the turn that needs a new feel
 
 // True when a sphere there meets nothing solid but `self`, on any layer.
 bool OnlySelf(const Vec3& centre, float radius, const Collider& self) {
@@ -51,6 +55,7 @@ void ControllerMover::LateUpdate() {
   if (!controller || !controller->IsActiveAndEnabled() || dt <= 0.0f) return;
   if (WayIsClear(*controller, motion) && controller->Glide(motion)) return;
   ground_ = NavLocation{};
+  feltAhead_ = 0.0f;
   controller->SimpleMove(motion / dt);
 }
 
@@ -87,17 +92,23 @@ bool ControllerMover::WayIsClear(const CharacterController& controller, const Ve
     if (!Reaches(*mesh, beyond, aim + ahead * (radius + kClearance))) return false;
   }
 
-  // The mesh is coarse: the body itself must find the ground level and nothing in the way.
+  // The mesh is coarse: the body itself must find nothing in its way (other bodies move, so every
+  // step), and the ground level ahead.
   const Vec3 body = centre + level;
-  const float ground = foot - controller.skinWidth;
   if (!OnlySelf(body, radius + kClearance, controller)) return false;
-  if (!OnlySelf(Vec3(body.x, ground + kFootLift + radius, body.z) + ahead * kClearance, radius,
-                controller))
-    return false;
-  const Vec3 front = Vec3(body.x, foot, body.z) + ahead * radius;
-  if (!Physics::Raycast(front, Math::kDown, controller.skinWidth + kGroundReach, ~0u,
-                        QueryTriggers::Ignore))
-    return false;
+  if (feltAhead_ >= length && glm::dot(ahead, feltDirection_) >= kSameWay) {
+    feltAhead_ -= length;
+  } else {
+    const float ground = foot - controller.skinWidth;
+    const Vec3 low = Vec3(body.x, ground + kFootLift + radius, body.z);
+    if (!OnlySelf(low + ahead * (kClearance + kFeelAhead), radius, controller)) return false;
+    const Vec3 front = Vec3(body.x, foot, body.z) + ahead * (radius + kFeelAhead);
+    if (!Physics::Raycast(front, Math::kDown, controller.skinWidth + kGroundReach, ~0u,
+                          QueryTriggers::Ignore))
+      return false;
+    feltAhead_ = kFeelAhead;
+    feltDirection_ = ahead;
+  }
 
   // Where the glide puts the walker, to know it there next frame.
   ground_ = end;
