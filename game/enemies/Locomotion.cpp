@@ -80,25 +80,26 @@ bool ControllerMover::WayIsClear(const CharacterController& controller, const Ve
   }
   if (std::abs(ground_.position.y - foot) > kGroundSlack) return false;
 
-  // The mesh must be open to the step's end and a capsule's reach beyond it: no wall, no edge.
+  // The mesh must be open to the step's end.
   const Vec3 level(motion.x, 0.0f, motion.z);
   const float length = glm::length(level);
   const Vec3 ahead = length > 1e-6f ? level / length : Vec3(0.0f);
   const Vec3 aim(here.x + motion.x, ground_.position.y, here.z + motion.z);
   NavLocation end = ground_;
   if (!Reaches(*mesh, end, aim)) return false;
-  if (length > 1e-6f) {
-    NavLocation beyond = end;
-    if (!Reaches(*mesh, beyond, aim + ahead * (radius + kClearance))) return false;
-  }
 
-  // The mesh is coarse: the body itself must find nothing in its way (other bodies move, so every
-  // step), and the ground level ahead.
+  // The body itself must find nothing in its way (other bodies move, so every step). What stays
+  // put is felt ahead: the mesh open a capsule's reach beyond the step (no wall, no edge), and,
+  // since the mesh is coarse, the ground level there and nothing rising from it.
   const Vec3 body = centre + level;
   if (!OnlySelf(body, radius + kClearance, controller)) return false;
-  if (feltAhead_ >= length && glm::dot(ahead, feltDirection_) >= kSameWay) {
+  bool felt =
+      feltAhead_ >= length && (length <= 1e-6f || glm::dot(ahead, feltDirection_) >= kSameWay);
+  if (felt) {
     feltAhead_ -= length;
   } else {
+    NavLocation beyond = end;
+    if (!Reaches(*mesh, beyond, aim + ahead * (radius + kClearance + kFeelAhead))) return false;
     const float ground = foot - controller.skinWidth;
     const Vec3 low = Vec3(body.x, ground + kFootLift + radius, body.z);
     if (!OnlySelf(low + ahead * (kClearance + kFeelAhead), radius, controller)) return false;
