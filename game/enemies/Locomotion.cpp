@@ -15,6 +15,7 @@ namespace {
 // Within this distance of the player every step is swept: blows, pushes and the player's own
 // capsule need the real contacts.
 constexpr float kNearPlayer = 6.0f;
+constexpr double kPlayerLookInterval = 1.0;  // seconds between looks for a player not yet found
 // The nav mesh may lie this far from the capsule's foot (it is cut from voxels).
 constexpr float kGroundSlack = 0.45f;
 // How far the mesh may hold a step short of where it was aimed (a wall, the mesh's edge).
@@ -45,6 +46,7 @@ bool OnlySelf(const Vec3& centre, float radius, const Collider& self) {
 void ControllerMover::Awake() {
   controller_ = Owner().GetBehaviour<CharacterController>();
   player_ = World::Current().FindWithTag(Tags::Player);
+  nextPlayerLook_ = Time::GameTimeExact() + kPlayerLookInterval;
 }
 
 void ControllerMover::LateUpdate() {
@@ -62,10 +64,17 @@ void ControllerMover::LateUpdate() {
 bool ControllerMover::WayIsClear(const CharacterController& controller, const Vec3& motion) {
   if (!controller.IsGrounded()) return false;
   const Vec3 here = GetTransform().Position();
-  if (SceneObject* player = player_.Get()) {
-    Vec3 away = player->transform.Position() - here;
-    if (away.x * away.x + away.z * away.z < kNearPlayer * kNearPlayer) return false;
+  SceneObject* player = player_.Get();
+  if (!player && Time::GameTimeExact() >= nextPlayerLook_) {
+    // A player who came later, or the body the player was swapped for.
+    nextPlayerLook_ = Time::GameTimeExact() + kPlayerLookInterval;
+    player_ = World::Current().FindWithTag(Tags::Player);
+    player = player_.Get();
   }
+  // Without a player to keep away from, nothing tells where a step can skip its sweep.
+  if (!player) return false;
+  Vec3 away = player->transform.Position() - here;
+  if (away.x * away.x + away.z * away.z < kNearPlayer * kNearPlayer) return false;
   NavSystem* nav = NavSystem::Of(Owner().GetWorld());
   const NavMesh* mesh = nav ? nav->Mesh() : nullptr;
   if (!mesh) return false;

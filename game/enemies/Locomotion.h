@@ -28,6 +28,7 @@ class ControllerMover : public Behaviour, public MoverInterface {
 
   Ref<CharacterController> controller_;
   Ref<SceneObject> player_;
+  double nextPlayerLook_ = 0.0;
   NavLocation ground_;      // the mesh under the walker when it last glided
   float feltAhead_ = 0.0f;  // how much farther the ground ahead is known to be level and clear
   Vec3 feltDirection_{0.0f};
