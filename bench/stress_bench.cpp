@@ -1,9 +1,10 @@
 // What a crowd costs a headless frame: the crowd stress field (scenes/crowds_stress.json) with
 // 0, 50, 100, 200 and 400 agents — three zombies chasing the player for every soldier fighting —
-// and one projectile in flight for every two agents, fired at the player from the soldiers'
-// side. Each size is loaded fresh and run for a warm-up, then timed frame by frame; the table
-// gives the mean and 95th-percentile frame cost, the cost per agent above the empty field, and
-// the ratio to the empty field.
+// and, in proportion to them, a beast hunting for every soldier, a sentry gun firing for every
+// twenty agents and one projectile in flight for every two agents, fired at the player from the
+// soldiers' side. Each size is loaded fresh and run for a warm-up, then timed frame by frame; the
+// table gives the mean and 95th-percentile frame cost, the cost per body (zombie, soldier, beast
+// or gun) above the empty field, and the ratio to the empty field.
 //
 //   stress_bench [frames]     (default 600 timed frames per size)
 #include <algorithm>
@@ -27,7 +28,9 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
+#include "game/enemies/BeastAI.h"
 #include "game/enemies/ZombieAI.h"
+#include "game/explosives/SentryGun.h"
 #include "game/soldiers/SoldierAI.h"
 #include "game/weapons/Projectiles.h"
 #include "game/weapons/WeaponTypes.h"
@@ -100,6 +103,8 @@ struct Row {
   int agents = 0;
   int zombies = 0;
   int soldiers = 0;
+  int beasts = 0;
+  int sentries = 0;
   int projectiles = 0;
   double meanMs = 0.0;
   double p95Ms = 0.0;
@@ -110,6 +115,8 @@ Row Measure(World& world, int sceneIndex, int agents, int frames) {
   row.agents = agents;
   row.soldiers = agents / 4;
   row.zombies = agents - row.soldiers;
+  row.beasts = agents / 4;
+  row.sentries = agents / 20;
   row.projectiles = agents / 2;
   Random::Seed(23);
   if (!world.LoadSceneNow(sceneIndex)) {
@@ -118,6 +125,8 @@ Row Measure(World& world, int sceneIndex, int agents, int frames) {
   }
   KeepEvenly<AstarZombieNew>(world, row.zombies);
   KeepEvenly<SoldierAI>(world, row.soldiers);
+  KeepEvenly<AStarBeastAINew>(world, row.beasts);
+  KeepEvenly<SentryGunHealthNew>(world, row.sentries);
   Volley volley(world, row.projectiles);
   std::vector<double> samples;
   samples.reserve(size_t(frames));
@@ -164,24 +173,25 @@ int main(int argc, char** argv) {
 
   std::printf("crowd stress field, %d timed frames per size after %d warm-up frames, one core\n",
               frames, kWarmUpFrames);
-  std::printf("%7s %8s %9s %12s %10s %10s %14s %9s\n", "agents", "zombies", "soldiers",
-              "projectiles", "mean ms", "p95 ms", "ms per agent", "x empty");
+  std::printf("%7s %8s %9s %7s %9s %12s %10s %10s %13s %9s\n", "agents", "zombies", "soldiers",
+              "beasts", "sentries", "projectiles", "mean ms", "p95 ms", "ms per body", "x empty");
   Row empty;
   double firstPerAgent = 0.0, lastPerAgent = 0.0;
   for (int agents : {0, 50, 100, 200, 400}) {
     Row row = Measure(world, sceneIndex, agents, frames);
     if (agents == 0) empty = row;
-    double perAgent = agents > 0 ? (row.meanMs - empty.meanMs) / agents : 0.0;
+    int bodies = row.zombies + row.soldiers + row.beasts + row.sentries;
+    double perAgent = bodies > 0 ? (row.meanMs - empty.meanMs) / bodies : 0.0;
     if (agents == 50) firstPerAgent = perAgent;
     lastPerAgent = perAgent;
-    std::printf("%7d %8d %9d %12d %10.3f %10.3f %14.4f %9.1f\n", row.agents, row.zombies,
-                row.soldiers, row.projectiles, row.meanMs, row.p95Ms, perAgent,
-                row.meanMs / std::max(empty.meanMs, 1e-6));
+    std::printf("%7d %8d %9d %7d %9d %12d %10.3f %10.3f %13.4f %9.1f\n", row.agents, row.zombies,
+                row.soldiers, row.beasts, row.sentries, row.projectiles, row.meanMs, row.p95Ms,
+                perAgent, row.meanMs / std::max(empty.meanMs, 1e-6));
     if (agents == 400)
       std::printf("full stress frame: %.2f ms mean (goal <= 4.2 ms)\n", row.meanMs);
   }
   if (firstPerAgent > 0.0)
-    std::printf("per-agent cost at 400 / at 50: %.2f (goal within 0.8 to 1.2)\n",
+    std::printf("per-body cost at 400 agents / at 50: %.2f (goal within 0.8 to 1.2)\n",
                 lastPerAgent / firstPerAgent);
   std::filesystem::remove(storePath);
   return 0;

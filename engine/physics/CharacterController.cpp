@@ -309,6 +309,26 @@ bool CharacterController::SimpleMove(const Vec3& speed) {
   return IsGrounded();
 }
 
+bool CharacterController::Glide(const Vec3& motion) {
+  if (!IsActiveAndEnabled()) return false;
+  PhysicsWorld* physics = PhysicsWorld::Of(Owner().GetWorld());
+  ColliderProxy* proxy = PhysicsInternals::Proxy(*this);
+  if (!physics || !proxy || Describe() != proxy->desc) return false;
+  Capsule capsule = WorldCapsule();
+  Transform& transform = GetTransform();
+  if (!hasMoved_ || capsule.radius != moved_.radius || capsule.halfSegment != moved_.halfSegment ||
+      capsule.center - transform.Position() != moved_.center)
+    return false;
+  Vec3 level(motion.x, 0.0f, motion.z);
+  transform.SetPosition(transform.Position() + level);
+  physics->Backend().PlaceMover(*proxy, capsule.center + level);
+  float deltaTime = Time::DeltaTime();
+  velocity_ = deltaTime > 0.0f ? level / deltaTime : Vec3(0.0f);
+  flags_ = CollisionFlags::Below;
+  fallSpeed_ = 0.0f;
+  return true;
+}
+
 ShapeDesc CharacterController::Describe() const {
   Vec3 scale = GetTransform().LossyScale();
   Vec3 size = glm::abs(scale);

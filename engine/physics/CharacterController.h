@@ -60,6 +60,11 @@ class CharacterController : public Collider {
   // Moves at `speed` (metres per second; the vertical part is ignored) for this frame's time,
   // falling under the world's gravity while not grounded. Returns isGrounded.
   bool SimpleMove(const Vec3& speed);
+  // Moves by the level part of `motion` without sweeping, staying grounded where it stands: for
+  // a walker whose caller has made sure the way is clear and level (a nav-mesh walk away from
+  // anything it could touch). False, and nothing moved, while the capsule's shape has a change
+  // waiting that only Move can make room for.
+  bool Glide(const Vec3& motion);
 
   bool IsGrounded() const { return HasFlag(flags_, CollisionFlags::Below); }
   CollisionFlags Flags() const { return flags_; }

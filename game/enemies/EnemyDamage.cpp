@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyDamage.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -69,10 +71,14 @@ void EnemyDamageNew::ApplyDamage(float damage) {
   if (headshot) damage *= float(headDamageMultiplier);
   hitPoints -= damage;
   if (ManagerScore* score = scoreManager.Get()) score->DrawCrosshair();
+  ++hitsTaken_;
+  headHitsTaken_ += headHit;
   bool killed = hitPoints <= 0.0f;
-  if (killed) KillZombie();
+  if (killed) {
+    killedByHeadShot_ = headHit;
+    KillZombie();
+  }
   headshot = false;
-  EnemyTally::Report(headHit, killed);
 }
 
 void EnemyDamageNew::KillZombie() {
@@ -117,8 +123,6 @@ void EnemyDamageHeadNew::ApplyDamage(float) {
 
 // --- EnemyTally --------------------------------------------------------------------------
 
-Ref<EnemyTally> EnemyTally::current_;
-
 void EnemyTally::Reflect(ClassBuilder<EnemyTally>& c) {
   c.Field<&EnemyTally::hits>("hits")
       .Field<&EnemyTally::headShots>("headShots")
@@ -126,17 +130,23 @@ void EnemyTally::Reflect(ClassBuilder<EnemyTally>& c) {
       .Field<&EnemyTally::headShotKills>("headShotKills");
 }
 
-void EnemyTally::Awake() {
-  current_ = this;
-}
-
-void EnemyTally::Report(bool headshot, bool killed) {
-  EnemyTally* tally = current_.Get();
-  if (!tally) return;
-  ++tally->hits;
-  tally->headShots += headshot;
-  tally->kills += killed;
-  tally->headShotKills += headshot && killed;
+void EnemyTally::LateUpdate() {
+  std::erase_if(seen_, [](const Seen& seen) { return !seen.zombie; });
+  for (EnemyDamageNew* zombie : Owner().GetWorld().FindAll<EnemyDamageNew>()) {
+    auto known = std::find_if(seen_.begin(), seen_.end(),
+                              [zombie](const Seen& seen) { return seen.zombie.Get() == zombie; });
+    if (known == seen_.end()) known = seen_.insert(seen_.end(), Seen{zombie});
+    hits += zombie->HitsTaken() - known->hits;
+    headShots += zombie->HeadHitsTaken() - known->headHits;
+    known->hits = zombie->HitsTaken();
+    known->headHits = zombie->HeadHitsTaken();
+    bool dead = zombie->hitPoints <= 0.0f && zombie->HitsTaken() > 0;
+    if (dead && !known->dead) {
+      ++kills;
+      headShotKills += zombie->KilledByHeadShot();
+    }
+    known->dead = dead;
+  }
 }
 
 // --- EffectLifetime ----------------------------------------------------------------------

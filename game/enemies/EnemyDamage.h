@@ -3,6 +3,7 @@
 // up, the hit marker, and death into a ragdoll of the zombie's own parts that is removed after
 // a delay. A zombie kill pays no score and counts for no mission.
 #include <string>
+#include <vector>
 
 #include "engine/core/Reflection.h"
 
@@ -28,6 +29,17 @@ class EnemyDamageNew : public Behaviour {
   void KillZombie();
   Routine DestroyRagdoll();
   static void Reflect(ClassBuilder<EnemyDamageNew>& c);
+
+  // What the zombie has taken, for tallies that watch it: hits, those on the head, and whether
+  // the killing hit was one.
+  int HitsTaken() const { return hitsTaken_; }
+  int HeadHitsTaken() const { return headHitsTaken_; }
+  bool KilledByHeadShot() const { return killedByHeadShot_; }
+
+ private:
+  int hitsTaken_ = 0;
+  int headHitsTaken_ = 0;
+  bool killedByHeadShot_ = false;
 };
 
 // On the head collider: the hit that passes here on its way up to the zombie's health is a
@@ -40,7 +52,8 @@ class EnemyDamageHeadNew : public Behaviour {
 };
 
 // A scene's running count of zombie hits and kills, head shots among them, for test scenes and
-// --watch. Zombies report to the live one, if there is one.
+// --watch. It watches the zombies from the side after every frame's steps; the zombies know
+// nothing of it.
 class EnemyTally : public Behaviour {
  public:
   int hits = 0;
@@ -48,12 +61,18 @@ class EnemyTally : public Behaviour {
   int kills = 0;
   int headShotKills = 0;
 
-  void Awake() override;
-  static void Report(bool headshot, bool killed);
+  void LateUpdate() override;
   static void Reflect(ClassBuilder<EnemyTally>& c);
 
  private:
-  static Ref<EnemyTally> current_;
+  // What a zombie had taken when last looked at.
+  struct Seen {
+    Ref<EnemyDamageNew> zombie;
+    int hits = 0;
+    int headHits = 0;
+    bool dead = false;
+  };
+  std::vector<Seen> seen_;
 };
 
 // Removes its object a while after it wakes: blood bursts and other short effects.

@@ -3,8 +3,10 @@
 
 A flat field with a nav mesh and a few low walls with cover points. The player stands in the
 middle, too tough to fall (the scene is for measuring and for watching); 300 zombies come at
-them from rings around, and 100 soldiers in four squads fight from the walls. The soldiers'
-rifles fire blanks and they carry no grenades, so the horde stays whole over a measured run.
+them from rings around, 100 soldiers in four squads fight from the walls, a wave of 100 beasts
+(leapers and spitters) hunts in from farther out, and 20 sentry guns ring the player, firing at
+the beasts. The soldiers' rifles and the guns fire blanks, the soldiers carry no grenades and
+the beasts cannot be killed, so the crowd stays whole over a measured run.
 Run from the repository root: python3 tools/crowds/make_stress_scene.py
 """
 import json
@@ -14,6 +16,8 @@ import random
 ZOMBIES = 300
 SOLDIERS = 100
 SQUADS = 4
+BEASTS = 100
+SENTRIES = 20
 FIELD = 200
 
 rng = random.Random(23)
@@ -94,6 +98,45 @@ for squad in range(SQUADS):
             "position": [round(x, 2), 0, round(z, 2)], "rotation": [0, round(yaw, 1), 0],
             "behaviours": [{"class": "SoldierAI", "grenades": 0}, blanks(name)]})
 objects.append(army)
+
+# The beasts, top-level objects (a gun knows its targets by their root's name), in a ring 44 m out,
+# each falling back to the lair after an attack.
+for i in range(BEASTS):
+    angle = (i + 0.5) * 2 * math.pi / BEASTS
+    kind = "Spitter" if i % 2 else "Beast"
+    objects.append({
+        "name": kind, "template": kind,
+        "position": [round(math.sin(angle) * 44, 2), 0.6, round(math.cos(angle) * 44, 2)],
+        "rotation": [0, round(math.degrees(angle) + 180, 1), 0],
+        "behaviours": [{"class": "BeastDamageNew", "hitPoints": 1e9},
+                       {"class": "AStarBeastAINew", "backUpPoints": "Lair"}]})
+
+# The sentry guns, 9 m round the player, each facing out over its own arc. Their bullets are
+# blanks: the shipped gun with no damage, written beside it as a template of its own.
+def blank_sentry():
+    with open("assets/templates/SentryGun.json") as source:
+        gun = json.load(source)
+    gun["name"] = "SentryGunBlanks"
+    def unarm(node):
+        for behaviour in node.get("behaviours", []):
+            if behaviour["class"] == "SentryGunAILogicsNew":
+                behaviour["damage"] = 0
+        for child in node.get("children", []):
+            unarm(child)
+    unarm(gun)
+    with open("assets/templates/SentryGunBlanks.json", "w") as out:
+        json.dump(gun, out, indent=1)
+        out.write("\n")
+
+
+blank_sentry()
+for i in range(SENTRIES):
+    angle = i * 2 * math.pi / SENTRIES
+    objects.append({
+        "name": f"Sentry{i + 1}", "template": "SentryGunBlanks",
+        "position": [round(math.sin(angle) * 9, 2), 0, round(math.cos(angle) * 9, 2)],
+        "rotation": [0, round(math.degrees(angle), 1), 0],
+        "behaviours": [{"class": "SentryGunHealthNew", "hitPoints": 1e9, "selfDestryAfter": 1e5}]})
 
 objects += [
     {"name": "PlayerController", "template": "Player", "position": [0, 1.05, 0],

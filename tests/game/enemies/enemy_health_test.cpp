@@ -140,6 +140,30 @@ TEST_F(ZombieHealthTest, WalkingIntoALooseCrateKillsButNotIntoTheDeadOrLitter) {
   EXPECT_TRUE(AllBodies(*zombie, false));
 }
 
+TEST_F(ZombieHealthTest, TheSceneTallyCountsEachHitAndKillOnceAndKeepsThemAfterTheBodyIsGone) {
+  auto* tally = world.CreateObject("EnemyTally").AddBehaviour<EnemyTally>();
+  SceneObject& second = Spawn("Zombie", Vec3(3.0f, kZombieHeight, 0.0f));
+  Ref<SceneObject> bodies[] = {Ref<SceneObject>(zombie), Ref<SceneObject>(&second)};
+  Frames(1);
+  health->hitPoints = 30.0f;
+  health->headDamageMultiplier = 1;
+  Hit("SpineHit", 10.0f);
+  Hit("HeadHit", 10.0f);
+  Frames(1);
+  EXPECT_EQ(tally->hits, 2);
+  EXPECT_EQ(tally->headShots, 1);
+  EXPECT_EQ(tally->kills, 0);
+  Hit("HeadHit", 50.0f);                                       // dies by a head shot
+  second.GetBehaviour<EnemyDamageNew>()->ApplyDamage(500.0f);  // dies by a body hit
+  Hit("SpineHit", 10.0f);                                      // the dead take nothing
+  Seconds(health->destryAfter + 1.0f);
+  for (const Ref<SceneObject>& body : bodies) EXPECT_FALSE(body) << "both bodies are gone";
+  EXPECT_EQ(tally->hits, 4);
+  EXPECT_EQ(tally->headShots, 2);
+  EXPECT_EQ(tally->kills, 2);
+  EXPECT_EQ(tally->headShotKills, 1);
+}
+
 // --- ragdoll enemies ---
 
 class RagdollEnemyTest : public EnemyWorldTest {
