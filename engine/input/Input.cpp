@@ -26,9 +26,20 @@ struct DefaultButton {
   std::vector<const char*> keys;
 };
 
+// Every key game code acts on is one of these buttons, so a player can move any of them.
 const DefaultButton kDefaultButtons[] = {
     {"Fire1", {"Mouse0", "LeftControl", "GamepadRightTrigger"}},
     {"Fire2", {"Mouse1", "LeftAlt", "GamepadLeftTrigger"}},
+    {"Reload", {"R", "GamepadX"}},
+    {"Use", {"E", "GamepadRightShoulder"}},
+    {"Grenade", {"G", "GamepadLeftShoulder"}},
+    {"Knife", {"Q", "GamepadDown"}},
+    {"FireMode", {"H", "GamepadUp"}},
+    {"Weapon1", {"1", "GamepadLeft"}},
+    {"Weapon2", {"2", "GamepadRight"}},
+    {"Gadget", {"3"}},
+    {"Sentry", {"4"}},
+    {"DropWeapon", {"F"}},
     {"Jump", {"Space", "GamepadA"}},
     {"Sprint", {"LeftShift", "GamepadLeftStick"}},
     {"Crouch", {"C", "GamepadB"}},
