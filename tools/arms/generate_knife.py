@@ -9,6 +9,9 @@ assets/templates/Player.json): the handle runs along z through the origin, the k
 so its edge faces +x and its flats face up and down, the back of the hand is up. The forearm
 leaves the wrist backwards, down and to the right, out of the bottom right of the view.
 
+Every model written here and by the guns' and people's generators has its ambient occlusion
+baked into its parts' shades (occlusion.py).
+
 Deterministic: run it, and commit it together with what it writes.
 
     python3 tools/arms/generate_knife.py
@@ -16,6 +19,10 @@ Deterministic: run it, and commit it together with what it writes.
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from occlusion import bake  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 MESHES = os.path.join(ROOT, "assets", "meshes")
@@ -165,6 +172,7 @@ def glove():
 
 
 def write(name, parts):
+    bake(parts)
     lines = ",\n".join("    " + json.dumps(p) for p in parts)
     text = '{\n  "type": "model",\n  "parts": [\n' + lines + "\n  ]\n}\n"
     with open(os.path.join(MESHES, name + ".json"), "w") as out:

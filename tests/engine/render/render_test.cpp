@@ -192,6 +192,17 @@ TEST_F(RenderTest, ModelsGroupTheirPartsByMaterial) {
   EXPECT_EQ(renderer->Materials()[1]->texture->Name(), "Stripes");
 }
 
+TEST_F(RenderTest, APartsShadeDarkensItsVertexColoursAlongItsOwnUpAxis) {
+  // The bar is turned a quarter about z, so its own bottom (shaded to half) lies at x = +0.5.
+  auto bar = RenderAssets::FindMesh("ShadedBar");
+  ASSERT_TRUE(bar);
+  for (const MeshVertex& v : bar->vertices) {
+    int red = int(v.color & 0xFF), alpha = int(v.color >> 24);
+    EXPECT_NEAR(red, 200.0f * (0.75f - 0.5f * v.position.x), 1.0f) << v.position.x;
+    EXPECT_EQ(alpha, 255);
+  }
+}
+
 TEST_F(RenderTest, BadOrMissingRecipesAreNamedOnce) {
   EXPECT_FALSE(RenderAssets::FindMaterial("Broken"));
   EXPECT_FALSE(RenderAssets::FindMaterial("Broken"));
