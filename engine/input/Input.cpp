@@ -131,6 +131,19 @@ void InputSystem::ResetBindings() {
   for (Name button : RebindableButtons()) BindButton(button, DefaultKeys(button));
 }
 
+std::string_view InputSystem::KeyLabel(Name key) {
+  static const std::pair<Name, std::string_view> kShort[] = {
+      {Name("LeftShift"), "Shift"},     {Name("RightShift"), "Right Shift"},
+      {Name("LeftControl"), "Ctrl"},    {Name("RightControl"), "Right Ctrl"},
+      {Name("LeftAlt"), "Alt"},         {Name("RightAlt"), "Right Alt"},
+      {Name("Return"), "Enter"},        {Name("Escape"), "Esc"},
+      {Name("Mouse0"), "Left mouse"},   {Name("Mouse1"), "Right mouse"},
+      {Name("Mouse2"), "Middle mouse"}, {Name("BackQuote"), "`"}};
+  for (const auto& [name, label] : kShort)
+    if (key == name) return label;
+  return key.Text();
+}
+
 std::vector<Name> InputSystem::BoundKeys(Name button) const {
   std::vector<Name> keys;
   if (const Control* control = FindControl(button))

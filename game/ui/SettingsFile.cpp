@@ -117,7 +117,7 @@ std::string Joined(const std::vector<Name>& keys, bool gamepad) {
   for (Name key : keys) {
     if (IsGamepad(key) != gamepad) continue;
     if (!text.empty()) text += ", ";
-    text += gamepad ? key.Text().substr(7) : key.Text();
+    text += gamepad ? key.Text().substr(7) : InputSystem::KeyLabel(key);
   }
   return text.empty() ? "-" : text;
 }
@@ -402,7 +402,7 @@ void KeyBindingRow::Update() {
     for (Name key : keys) {
       std::vector<Name> theirs = input->BoundKeys(other);
       if (std::find(theirs.begin(), theirs.end(), key) == theirs.end()) continue;
-      clash = std::string(key.Text()) + " also: " + std::string(other.Text());
+      clash = std::string(InputSystem::KeyLabel(key)) + " also: " + std::string(other.Text());
     }
   }
   SetLabel(Conflict.Get(), clash);
