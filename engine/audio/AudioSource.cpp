@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 
 void RegisterAudioClasses() {
+  RegisterEnum<AudioGroup>("AudioGroup", {{"Effects", 0}, {"Music", 1}});
   RegisterClass<AudioSource>("AudioSource");
 }
 
@@ -19,6 +20,7 @@ void AudioSource::Reflect(ClassBuilder<AudioSource>& c) {
       .Field<&AudioSource::minDistance>("minDistance")
       .Field<&AudioSource::maxDistance>("maxDistance")
       .Field<&AudioSource::mute>("mute")
+      .Field<&AudioSource::group>("group")
       .Operation<&AudioSource::Play>("Play")
       .Operation<&AudioSource::Stop>("Stop")
       .Operation<&AudioSource::Pause>("Pause")
@@ -108,6 +110,11 @@ void AudioSource::SetClip(const AudioClip* newClip) {
 float AudioSource::Time() const {
   const AudioSystem* system = AudioSystem::Current();
   return system && system->IsLive(voice_) ? system->VoiceTime(voice_) : startTime_;
+}
+
+float AudioSource::HeardGain() const {
+  const AudioSystem* system = AudioSystem::Current();
+  return system && system->IsLive(voice_) ? system->SentGain(voice_) : 0.0f;
 }
 
 void AudioSource::SetTime(float seconds) {

@@ -27,6 +27,7 @@ class AudioSource : public Behaviour {
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
   bool mute = false;
+  AudioGroup group = AudioGroup::Effects;  // whose volume slider scales it
 
   void Play();
   void Stop();  // the clip and every one-shot
@@ -45,6 +46,9 @@ class AudioSource : public Behaviour {
   // Seconds into the clip; set before Play to start part way.
   float Time() const;
   void SetTime(float seconds);
+  // The gain its clip (not its one-shots) is sent at now, under the master volume: the source's
+  // volume, its group's and the fall-off with distance. 0 when the clip is not playing.
+  float HeardGain() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -11,6 +11,7 @@
 namespace {
 AudioSystem* current = nullptr;
 float listenerVolume = 1.0f;
+float groupVolumes[kAudioGroupCount] = {1.0f, 1.0f};
 // Voice serials run on across systems, so a source's old voice id never matches a new voice.
 uint32_t nextSerial = 0;
 
@@ -29,6 +30,16 @@ float AudioListener::Volume() {
 
 void AudioListener::SetVolume(float volume) {
   listenerVolume = Clamped(volume, 0.0f, 1.0f);
+}
+
+float AudioListener::GroupVolume(AudioGroup group) {
+  int index = int(group);
+  return index >= 0 && index < kAudioGroupCount ? groupVolumes[index] : 1.0f;
+}
+
+void AudioListener::SetGroupVolume(AudioGroup group, float volume) {
+  int index = int(group);
+  if (index >= 0 && index < kAudioGroupCount) groupVolumes[index] = Clamped(volume, 0.0f, 1.0f);
 }
 
 struct AudioSystem::Voice {
@@ -142,7 +153,9 @@ void AudioSystem::UpdateListener() {
 
 VoiceParams AudioSystem::ParamsFor(const AudioSource& source, const Voice& voice) const {
   VoiceParams params;
-  params.gain = source.mute ? 0.0f : Clamped(source.volume * voice.volumeScale, 0.0f, 1.0f);
+  params.gain = source.mute ? 0.0f
+                            : Clamped(source.volume * voice.volumeScale, 0.0f, 1.0f) *
+                                  AudioListener::GroupVolume(source.group);
   params.pitch = Clamped(source.pitch, 0.0f, kAudioMaxPitch);
   params.loop = source.loop && !voice.oneShot;
   float blend = Clamped(source.spatialBlend, 0.0f, 1.0f);
@@ -242,6 +255,10 @@ void AudioSystem::SetPaused(const AudioSource& source, bool paused) {
 
 float AudioSystem::VoiceTime(VoiceId id) const {
   return IsLive(id) ? impl_->device->Offset(id.index) : 0.0f;
+}
+
+float AudioSystem::SentGain(VoiceId id) const {
+  return IsLive(id) ? impl_->voices[size_t(id.index)].sent.gain : 0.0f;
 }
 
 void AudioSystem::SeekVoice(VoiceId id, float seconds) {

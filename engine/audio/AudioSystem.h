@@ -33,11 +33,18 @@ struct AudioSettings {
   std::string soundsFolder;
 };
 
-// The global listener volume, 0..1 (the menu's sound slider). Kept across worlds.
+// What a source plays for: its group's volume scales it, under the master volume.
+enum class AudioGroup : int { Effects = 0, Music = 1 };
+inline constexpr int kAudioGroupCount = 2;
+
+// The global listener volume, 0..1 (the menu's sound slider), and each group's share of it.
+// Kept across worlds.
 class AudioListener {
  public:
   static float Volume();
   static void SetVolume(float volume);  // clamped to [0, 1]
+  static float GroupVolume(AudioGroup group);
+  static void SetGroupVolume(AudioGroup group, float volume);  // clamped to [0, 1]
 };
 
 class AudioSystem : public EngineModule {
@@ -78,6 +85,7 @@ class AudioSystem : public EngineModule {
   void StopOneShots(const AudioSource& source);
   void SetPaused(const AudioSource& source, bool paused);
   float VoiceTime(VoiceId id) const;
+  float SentGain(VoiceId id) const;
   void SeekVoice(VoiceId id, float seconds);
   int TakeVoice();
   void FreeVoice(int index, bool stopDevice);

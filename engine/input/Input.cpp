@@ -26,9 +26,20 @@ struct DefaultButton {
   std::vector<const char*> keys;
 };
 
+// Every key game code acts on is one of these buttons, so a player can move any of them.
 const DefaultButton kDefaultButtons[] = {
     {"Fire1", {"Mouse0", "LeftControl", "GamepadRightTrigger"}},
     {"Fire2", {"Mouse1", "LeftAlt", "GamepadLeftTrigger"}},
+    {"Reload", {"R", "GamepadX"}},
+    {"Use", {"E", "GamepadRightShoulder"}},
+    {"Grenade", {"G", "GamepadLeftShoulder"}},
+    {"Knife", {"Q", "GamepadDown"}},
+    {"FireMode", {"H", "GamepadUp"}},
+    {"Weapon1", {"1", "GamepadLeft"}},
+    {"Weapon2", {"2", "GamepadRight"}},
+    {"Gadget", {"3"}},
+    {"Sentry", {"4"}},
+    {"DropWeapon", {"F"}},
     {"Jump", {"Space", "GamepadA"}},
     {"Sprint", {"LeftShift", "GamepadLeftStick"}},
     {"Crouch", {"C", "GamepadB"}},
@@ -118,6 +129,19 @@ std::vector<Name> InputSystem::DefaultKeys(Name button) {
 
 void InputSystem::ResetBindings() {
   for (Name button : RebindableButtons()) BindButton(button, DefaultKeys(button));
+}
+
+std::string_view InputSystem::KeyLabel(Name key) {
+  static const std::pair<Name, std::string_view> kShort[] = {
+      {Name("LeftShift"), "Shift"},     {Name("RightShift"), "Right Shift"},
+      {Name("LeftControl"), "Ctrl"},    {Name("RightControl"), "Right Ctrl"},
+      {Name("LeftAlt"), "Alt"},         {Name("RightAlt"), "Right Alt"},
+      {Name("Return"), "Enter"},        {Name("Escape"), "Esc"},
+      {Name("Mouse0"), "Left mouse"},   {Name("Mouse1"), "Right mouse"},
+      {Name("Mouse2"), "Middle mouse"}, {Name("BackQuote"), "`"}};
+  for (const auto& [name, label] : kShort)
+    if (key == name) return label;
+  return key.Text();
 }
 
 std::vector<Name> InputSystem::BoundKeys(Name button) const {

@@ -60,6 +60,8 @@ class InputSystem : public EngineModule {
   static const std::vector<Name>& RebindableButtons();
   static std::vector<Name> DefaultKeys(Name button);
   void ResetBindings();
+  // How a key is written for the player: "Shift" for LeftShift, "Left mouse" for Mouse0.
+  static std::string_view KeyLabel(Name key);
   // A key (not a virtual button, not the left mouse button) that went down this frame, by a
   // device or a script; empty when none did. What a key-binding row waits for.
   Name KeyWentDown() const { return keyWentDown_; }

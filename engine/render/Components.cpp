@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -523,4 +524,5 @@ void RegisterRenderClasses() {
   RegisterClass<ParticleSystem>("ParticleSystem");
   RegisterClass<LineRenderer, Renderer>("LineRenderer");
   RegisterClass<Terrain>("Terrain");
+  RegisterClass<ContactShadow>("ContactShadow");
 }

@@ -1,5 +1,6 @@
 #include "engine/render/RenderAssets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -273,6 +274,29 @@ std::shared_ptr<Mesh> ShapeFromRecipe(const json& spec) {
                     "\" (box, sphere, capsule, cylinder, cone, plane, quad, mesh)"};
 }
 
+// Baked ambient occlusion: "shade": [bottom, top] darkens a part's vertex colours from `bottom`
+// at its lowest local y to `top` at its highest (1 leaves them), so the model's generator can
+// shade the ends of a part that sit in a crease or against another part.
+void Shade(const json& shade, const Mesh& shape, Mesh& target, size_t first) {
+  if (!shade.is_array() || shade.size() != 2 || !shade[0].is_number() || !shade[1].is_number())
+    throw RecipeError{"shade must be [bottom, top]"};
+  float bottom = std::clamp(shade[0].get<float>(), 0.0f, 1.0f);
+  float top = std::clamp(shade[1].get<float>(), 0.0f, 1.0f);
+  float low = shape.LocalBounds().min.y, high = shape.LocalBounds().max.y;
+  float span = std::max(high - low, 1e-6f);
+  for (size_t i = 0; i < shape.vertices.size(); ++i) {
+    float t = (shape.vertices[i].position.y - low) / span;
+    float factor = bottom + (top - bottom) * t;
+    uint32_t& color = target.vertices[first + i].color;
+    uint32_t shaded = color & 0xFF000000u;
+    for (int channel = 0; channel < 3; ++channel) {
+      float value = float((color >> (8 * channel)) & 0xFF) * factor;
+      shaded |= uint32_t(std::lround(value)) << (8 * channel);
+    }
+    color = shaded;
+  }
+}
+
 // A model: a tree of parts, each a shape with a placement, a colour and a material. Parts
 // of one material share a sub-mesh, so a model costs one draw per material.
 void AddParts(const json& parts, const Mat4& parent, std::vector<std::string>& order,
@@ -294,7 +318,9 @@ void AddParts(const json& parts, const Mat4& parent, std::vector<std::string>& o
         order.push_back(material);
       }
       uint32_t tint = MeshRecipes::PackColor(ReadColor(part.value("color", json()), Color(1.0f)));
+      size_t first = target->vertices.size();
       MeshRecipes::Append(*target, *shape, -1, world, tint);
+      if (part.contains("shade")) Shade(part["shade"], *shape, *target, first);
     }
     if (part.contains("children")) AddParts(part["children"], world, order, byMaterial);
   }

@@ -19,8 +19,8 @@
 namespace {
 const Name kFire1("Fire1");
 const Name kFire2("Fire2");
-const Name kKnifeKey("Q");
-const Name kGrenadeKey("G");
+const Name kKnifeKey("Knife");
+const Name kGrenadeKey("Grenade");
 
 constexpr float kDetonatorCooldown = 0.5f;
 constexpr float kThrowRelease = 0.17f;

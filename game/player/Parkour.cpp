@@ -18,7 +18,7 @@
 #include "game/weapons/WeaponsPlayer.h"
 
 namespace {
-const Name kSpace("Space");
+const Name kJump("Jump");
 constexpr float kAirborneProbeRise = 1.8f;
 constexpr float kTurnRate = 3.3333333f;  // the turn takes 0.3 s
 constexpr float kPutAwayWait = 0.4f;
@@ -96,7 +96,7 @@ void ParkourControllerNew::Update() {
     hit = probe;
     hitConfig = mark->climbOver;
     canClimb = true;
-    if (Input::GetKey(kSpace) && !climbing) {
+    if (Input::GetButton(kJump) && !climbing) {
       Vec3 facing(-probe.normal.x, 0.0f, -probe.normal.z);
       if (Math::Magnitude(facing) < 1e-4f) facing = forward;
       const Quat turned = Math::LookRotation(Math::Normalized(facing));
@@ -124,7 +124,7 @@ void ParkourControllerNew::Update() {
   } else {
     if (Physics::Raycast(origin, forward, distance, Physics::kDefaultRaycastLayers,
                          QueryTriggers::Ignore) &&
-        Input::GetKeyDown(kSpace) && player->velMagnitude > kWallJumpSpeed)
+        Input::GetButtonDown(kJump) && player->velMagnitude > kWallJumpSpeed)
       player->JumpFromWall();
     hitConfig = canClimb = false;
   }

@@ -24,7 +24,6 @@ const Name kFire2("Fire2");
 const Name kJump("Jump");
 const Name kCrouch("Crouch");
 const Name kGoProne("GoProne");
-const Name kSpace("Space");
 const Name kW("W");
 constexpr const char* kIdleClip = "IdleAnimation";
 constexpr const char* kWalkClip = "WalkAnimation";
@@ -66,7 +65,7 @@ void PlayerController::Update() {
     parachuteTimer = 1.0f;
   } else {
     parachuteTimer -= dt;
-    if (parachuteTimer < 0.0f && Input::GetKeyDown(kSpace)) StartRoutine(SpawnParachute());
+    if (parachuteTimer < 0.0f && Input::GetButtonDown(kJump)) StartRoutine(SpawnParachute());
   }
 
   if (grounded) {

@@ -36,8 +36,8 @@ constexpr float kMissDistance = 100.0f;
 constexpr int kShotgunLayer = 1;
 
 const Name kVertical{"Vertical"}, kHorizontal{"Horizontal"}, kMouseY{"Mouse Y"}, kJump{"Jump"};
-const Name kRunKey{"LeftShift"}, kCrouchKey{"LeftControl"}, kUseKey{"E"}, kLeaveHorseKey{"F"},
-    kLeaveCoverKey{"H"}, kAxeKey{"1"}, kShotgunKey{"2"};
+const Name kRunKey{"Sprint"}, kCrouchKey{"LeftControl"}, kUseKey{"Use"}, kLeaveHorseKey{"F"},
+    kLeaveCoverKey{"H"}, kAxeKey{"Weapon1"}, kShotgunKey{"Weapon2"};
 const Name kHorseName{"horse"}, kDoorFront{"doorFront"}, kDoorBack{"doorBack"};
 
 // Animator parameters, hashed once.

@@ -23,7 +23,7 @@
 #include "game/ui/HUDManager.h"
 
 namespace {
-const Name kUseKey{"E"};
+const Name kUseKey{"Use"};
 const int kOpenForward = Animator::StringToHash("breakDoorForward");
 const int kOpenBackward = Animator::StringToHash("breakDoorBackward");
 const int kClosed = Animator::StringToHash("closedDoor");

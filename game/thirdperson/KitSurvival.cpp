@@ -13,7 +13,7 @@
 #include "game/thirdperson/KitZombie.h"
 
 namespace {
-const Name kUseKey{"E"}, kEscape{"Escape"};
+const Name kUseKey{"Use"}, kEscape{"Escape"};
 const int kSwingTrigger = Animator::StringToHash("AxeSwing");
 constexpr float kChestHeight = 1.1f;
 }  // namespace

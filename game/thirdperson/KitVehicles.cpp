@@ -17,7 +17,7 @@
 #include "game/thirdperson/KitCommon.h"
 
 namespace {
-const Name kVertical{"Vertical"}, kHorizontal{"Horizontal"}, kRunKey{"LeftShift"};
+const Name kVertical{"Vertical"}, kHorizontal{"Horizontal"}, kRunKey{"Sprint"};
 const Name kApplyGrav{"ApplyGrav"};
 const int kOpenParam = Animator::StringToHash("Open");
 const int kSpeedParam = Animator::StringToHash("Speed");

@@ -7,6 +7,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/HUDManager.h"
 
 void LevelCalls::Send(const std::string& operation) {
   LevelManager* level = LevelManager::m_instance.Get();
@@ -32,6 +33,34 @@ void ButtonKey::Update() {
 
 void ButtonKey::Reflect(ClassBuilder<ButtonKey>& c) {
   c.Field<&ButtonKey::key>("key").Field<&ButtonKey::alternateKey>("alternateKey");
+}
+
+void KeyboardHelp::Start() {
+  Text* label = Keys.Get();
+  InputSystem* input = InputSystem::Current();
+  if (!label || !input) return;
+  const std::string format = label->text;
+  std::string shown;
+  size_t at = 0;
+  for (size_t open; (open = format.find('{', at)) != std::string::npos;) {
+    size_t close = format.find('}', open);
+    if (close == std::string::npos) break;
+    shown.append(format, at, open - at);
+    std::string_view key = "-";
+    for (Name bound : input->BoundKeys(Name(format.substr(open + 1, close - open - 1)))) {
+      if (bound.Text().rfind("Gamepad", 0) == 0) continue;
+      key = InputSystem::KeyLabel(bound);
+      break;
+    }
+    shown += key;
+    at = close + 1;
+  }
+  shown.append(format, at, std::string::npos);
+  SetLabel(label, shown);
+}
+
+void KeyboardHelp::Reflect(ClassBuilder<KeyboardHelp>& c) {
+  c.Field<&KeyboardHelp::Keys>("Keys");
 }
 
 void KeyboardHelp::LateUpdate() {

@@ -6,6 +6,8 @@
 
 #include "engine/core/Reflection.h"
 
+class Text;
+
 // Forwards a button's call to the level manager of the scene: an onClick entry
 // {"target": <this object>, "operation": "Send", "argument": "PauseButton"} runs
 // LevelManager::PauseButton.
@@ -28,9 +30,15 @@ class ButtonKey : public Behaviour {
 
 // The key help: hidden for good once touch input is on, where it tells of no key there is and
 // would lie under the touch controls.
+// Its text names each rebindable button as {Button}; on its first frame every such name becomes
+// the button's keyboard key as bound now ({Reload} reads "R", or "T" once reload is moved).
 class KeyboardHelp : public Behaviour {
  public:
+  Ref<Text> Keys;
+
+  void Start() override;
   void LateUpdate() override;
+  static void Reflect(ClassBuilder<KeyboardHelp>& c);
 };
 
 // Shows, hides or flips a panel (a panel that is off can't receive calls itself).

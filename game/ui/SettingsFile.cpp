@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -23,6 +24,7 @@ constexpr float kSensitivityStep = 0.1f;
 constexpr float kMinFieldOfView = 50.0f;
 constexpr float kMaxFieldOfView = 100.0f;
 constexpr float kFieldOfViewStep = 5.0f;
+constexpr float kVolumeStep = 0.1f;
 
 struct Kept {
   PlayerSettings settings;
@@ -82,6 +84,11 @@ std::string Parse(const std::string& text, PlayerSettings& out) {
     } else if (key == "fieldOfView") {
       ok = ParseFloat(value, out.fieldOfView) && out.fieldOfView >= kMinFieldOfView &&
            out.fieldOfView <= kMaxFieldOfView;
+    } else if (key == "musicVolume") {
+      ok = ParseFloat(value, out.musicVolume) && out.musicVolume >= 0.0f && out.musicVolume <= 1.0f;
+    } else if (key == "effectsVolume") {
+      ok = ParseFloat(value, out.effectsVolume) && out.effectsVolume >= 0.0f &&
+           out.effectsVolume <= 1.0f;
     } else if (key == "invertY") {
       ok = ParseFlag(value, out.invertY);
     } else if (key == "fullScreen") {
@@ -110,7 +117,7 @@ std::string Joined(const std::vector<Name>& keys, bool gamepad) {
   for (Name key : keys) {
     if (IsGamepad(key) != gamepad) continue;
     if (!text.empty()) text += ", ";
-    text += gamepad ? key.Text().substr(7) : key.Text();
+    text += gamepad ? key.Text().substr(7) : InputSystem::KeyLabel(key);
   }
   return text.empty() ? "-" : text;
 }
@@ -181,6 +188,8 @@ bool PlayerSettings::Save() {
     out << "fullScreen = " << int(s.fullScreen) << "\n";
     out << "vSync = " << int(s.vSync) << "\n";
     out << "quality = " << s.quality << "\n";
+    out << "musicVolume = " << s.musicVolume << "\n";
+    out << "effectsVolume = " << s.effectsVolume << "\n";
     for (const Binding& binding : s.bindings) {
       out << kBindPrefix << binding.button << " =";
       for (const std::string& key : binding.keys) out << " " << key;
@@ -213,6 +222,8 @@ void PlayerSettings::Apply(InputSystem& input) {
   if (s.fullScreen != Screen::FullScreen()) Screen::SetFullScreen(s.fullScreen);
   QualitySettings::SetVSyncCount(s.vSync ? 1 : 0);
   if (s.quality >= 0) QualitySettings::SetLevel(s.quality);
+  AudioListener::SetGroupVolume(AudioGroup::Music, s.musicVolume);
+  AudioListener::SetGroupVolume(AudioGroup::Effects, s.effectsVolume);
 }
 
 void PlayerSettings::TakeBindings(const InputSystem& input) {
@@ -244,6 +255,31 @@ void FullScreenKey::Animate(float) {
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+float* KeptVolume(const std::string& setting) {
+  PlayerSettings& s = PlayerSettings::Current();
+  if (setting == "MusicVolume") return &s.musicVolume;
+  if (setting == "EffectsVolume") return &s.effectsVolume;
+  return nullptr;
+}
+
+void ApplyAndSave() {
+  if (InputSystem* input = InputSystem::Current()) PlayerSettings::Apply(*input);
+  PlayerSettings::Save();
+}
+}  // namespace
+
+void PlayerSettingRow::Start() {
+  ShowVolume();
+}
+
+void PlayerSettingRow::SetVolume(float volume) {
+  float* kept = KeptVolume(setting);
+  if (!kept || !std::isfinite(volume)) return;
+  *kept = std::clamp(volume, 0.0f, 1.0f);
+  ApplyAndSave();
+}
+
 void PlayerSettingRow::Update() {
   if (!Value) return;
   const PlayerSettings& s = PlayerSettings::Current();
@@ -262,6 +298,8 @@ void PlayerSettingRow::Update() {
     text = QualitySettings::VSyncCount() > 0 ? "On" : "Off";
   } else if (setting == "Quality") {
     text = QualitySettings::Names()[size_t(QualitySettings::Level())];
+  } else if (const float* volume = KeptVolume(setting)) {
+    text = std::to_string(int(std::lround(*volume * 100.0f))) + "%";
   }
   SetLabel(Value.Get(), text);
 }
@@ -274,11 +312,13 @@ void PlayerSettingRow::Left() {
     s.fieldOfView = std::max(kMinFieldOfView, s.fieldOfView - kFieldOfViewStep);
   } else if (setting == "Quality") {
     s.quality = std::max(0, QualitySettings::Level() - 1);
+  } else if (float* volume = KeptVolume(setting)) {
+    *volume = std::max(0.0f, *volume - kVolumeStep);
   } else {
     return Right();  // a switch flips either way
   }
-  if (InputSystem* input = InputSystem::Current()) PlayerSettings::Apply(*input);
-  PlayerSettings::Save();
+  ShowVolume();
+  ApplyAndSave();
 }
 
 void PlayerSettingRow::Right() {
@@ -295,24 +335,32 @@ void PlayerSettingRow::Right() {
     s.vSync = QualitySettings::VSyncCount() == 0;
   } else if (setting == "Quality") {
     s.quality = std::min(int(QualitySettings::Names().size()) - 1, QualitySettings::Level() + 1);
+  } else if (float* volume = KeptVolume(setting)) {
+    *volume = std::min(1.0f, *volume + kVolumeStep);
   }
-  if (InputSystem* input = InputSystem::Current()) PlayerSettings::Apply(*input);
-  PlayerSettings::Save();
+  ShowVolume();
+  ApplyAndSave();
+}
+
+void PlayerSettingRow::ShowVolume() {
+  if (const float* volume = KeptVolume(setting); volume && VolumeSlider)
+    VolumeSlider->SetValueWithoutNotify(*volume);
 }
 
 void PlayerSettingRow::ResetKeyBindings() {
   PlayerSettings::Current().bindings.clear();
-  if (InputSystem* input = InputSystem::Current()) PlayerSettings::Apply(*input);
-  PlayerSettings::Save();
+  ApplyAndSave();
   Log::Info("Key bindings reset to the defaults");
 }
 
 void PlayerSettingRow::Reflect(ClassBuilder<PlayerSettingRow>& c) {
   c.Field<&PlayerSettingRow::setting>("setting")
       .Field<&PlayerSettingRow::Value>("Value")
+      .Field<&PlayerSettingRow::VolumeSlider>("VolumeSlider")
       .Operation<&PlayerSettingRow::Left>("Left")
       .Operation<&PlayerSettingRow::Right>("Right")
-      .Operation<&PlayerSettingRow::ResetKeyBindings>("ResetKeyBindings");
+      .Operation<&PlayerSettingRow::ResetKeyBindings>("ResetKeyBindings")
+      .Operation<&PlayerSettingRow::SetVolume>("SetVolume");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -354,7 +402,7 @@ void KeyBindingRow::Update() {
     for (Name key : keys) {
       std::vector<Name> theirs = input->BoundKeys(other);
       if (std::find(theirs.begin(), theirs.end(), key) == theirs.end()) continue;
-      clash = std::string(key.Text()) + " also: " + std::string(other.Text());
+      clash = std::string(InputSystem::KeyLabel(key)) + " also: " + std::string(other.Text());
     }
   }
   SetLabel(Conflict.Get(), clash);

@@ -1,6 +1,7 @@
 #pragma once
 // What a desktop player sets and expects kept across runs: key bindings, mouse sensitivity,
-// invert Y, field of view, full screen, vertical sync and graphics quality. Kept apart from the
+// invert Y, field of view, full screen, vertical sync, graphics quality and the music and effects
+// volumes (under the master volume, which the store keeps as the game's own). Kept apart from the
 // progress store (which holds progress and the game's own two settings, volume and look
 // sensitivity) in a plain text file in the XDG config folder, $XDG_CONFIG_HOME/salvo/settings.conf
 // (default
@@ -20,6 +21,7 @@
 #include "engine/core/World.h"
 
 class InputSystem;
+class Slider;
 class Text;
 
 struct PlayerSettings {
@@ -33,7 +35,9 @@ struct PlayerSettings {
   float fieldOfView = 60.0f;  // the main view at rest, vertical degrees
   bool fullScreen = false;
   bool vSync = true;
-  int quality = -1;               // -1: what the machine starts with
+  int quality = -1;          // -1: what the machine starts with
+  float musicVolume = 0.7f;  // 0..1, of the master volume
+  float effectsVolume = 1.0f;
   std::vector<Binding> bindings;  // only the buttons the player bound differently
 
   // The settings of this run; Load and the settings rows change them, Save keeps them.
@@ -63,15 +67,22 @@ class FullScreenKey : public EngineModule {
 // One row of the menu's settings panel: shows a kept setting and changes it.
 class PlayerSettingRow : public Behaviour {
  public:
-  // "MouseSensitivity", "InvertY", "FieldOfView", "FullScreen", "VSync" or "Quality".
+  // "MouseSensitivity", "InvertY", "FieldOfView", "FullScreen", "VSync", "Quality",
+  // "MusicVolume" or "EffectsVolume".
   std::string setting;
   Ref<Text> Value;
+  Ref<Slider> VolumeSlider;  // a volume row's slider, set to the kept volume at the start
 
+  void Start() override;
   void Update() override;
   void Left();
   void Right();
+  void SetVolume(float volume);  // the slider's value changed
   void ResetKeyBindings();
   static void Reflect(ClassBuilder<PlayerSettingRow>& c);
+
+ private:
+  void ShowVolume();
 };
 
 // One row of the controls list: the keys and gamepad buttons of a virtual button. Pressing the

@@ -21,7 +21,7 @@
 #include "game/vehicles/UseVehicle.h"
 
 namespace {
-const Name kUseKey("E");
+const Name kUseKey("Use");
 const Name kClimbKey("W");
 const Name kSinkKey("S");
 const Name kVertical("Vertical");

@@ -18,7 +18,7 @@
 #include "game/ui/HUDManager.h"
 
 namespace {
-const Name kUseKey("E");
+const Name kUseKey("Use");
 const Name kHandbrake("Jump");
 const Name kVertical("Vertical");
 const Name kHorizontal("Horizontal");

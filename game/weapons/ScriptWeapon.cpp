@@ -22,10 +22,10 @@
 
 namespace {
 const Name kFire1("Fire1");
-const Name kReloadKey("R");
-const Name kKnifeKey("Q");
-const Name kGrenadeKey("G");
-const Name kFireModeKey("H");
+const Name kReloadKey("Reload");
+const Name kKnifeKey("Knife");
+const Name kGrenadeKey("Grenade");
+const Name kFireModeKey("FireMode");
 
 const Name kReload("Reload");
 const Name kBurstFire("BurstFire");

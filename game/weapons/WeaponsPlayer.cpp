@@ -17,12 +17,12 @@
 #include "game/weapons/WeaponPose.h"
 
 namespace {
-const Name kSlot1Key("1");
-const Name kSlot2Key("2");
-const Name kSlot3Key("3");
-const Name kSentryKey("4");
-const Name kDropKey("F");
-const Name kUseKey("E");
+const Name kSlot1Key("Weapon1");
+const Name kSlot2Key("Weapon2");
+const Name kSlot3Key("Gadget");
+const Name kSentryKey("Sentry");
+const Name kDropKey("DropWeapon");
+const Name kUseKey("Use");
 const Name kSelectNext("Select Next Weapon");
 const Name kScrollWheel("Mouse ScrollWheel");
 const Name kDeselectWeapon("DeselectWeapon");

@@ -6,6 +6,8 @@
                                           Magazine, Trigger (each drawn on its own object)
     assets/meshes/Gun<Kind>Arms.json      both sleeves and gloves, fingers closed round the
                                           grip and the foregrip of that gun
+    assets/templates/Pickup<Kind>.json    the gun lying on a table to be picked up: its `Model`
+                                          is the same pieces (the rest of the file is kept)
 
 Everything is in the frame of the gun object (`Gun/Weapon` in assets/templates/Weapon*.json):
 muzzle along +z, up +y, the right hand on the grip. The sight line is the eye height of the
@@ -16,6 +18,7 @@ Deterministic: run it, and commit it together with what it writes.
 
     python3 tools/arms/generate_guns.py
 """
+import json
 import math
 import os
 import sys
@@ -445,11 +448,46 @@ GUNS = {"Pistol": pistol, "SMG": smg, "Rifle": rifle, "Shotgun": shotgun, "Snipe
         "LMG": lmg}
 
 
+TEMPLATES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                         "templates")
+
+
+def object_span(text, name):
+    """Where the object named `name` starts and ends in a scene data file's text."""
+    start = text.rfind("{", 0, text.index('"name": "%s"' % name))
+    depth = 0
+    for i in range(start, len(text)):
+        depth += {"{": 1, "}": -1}.get(text[i], 0)
+        if depth == 0:
+            return start, i + 1
+    raise ValueError(name)
+
+
+def dress_pickup(kind, pieces):
+    """The pick-up's model becomes the gun's own pieces, in the same frame as in the hands."""
+    path = os.path.join(TEMPLATES, "Pickup%s.json" % kind)
+    with open(path) as source:
+        text = source.read()
+    start, end = object_span(text, "Model")
+    indent = text[text.rfind("\n", 0, start) + 1:start]
+    children = ",\n".join(
+        indent + "    " + json.dumps({"name": piece, "layer": 9, "behaviours": [
+            {"class": "MeshRenderer", "mesh": "Gun" + kind + piece, "castShadows": True}]})
+        for piece in pieces)
+    model = ('{\n%s  "name": "Model",\n%s  "layer": 9,\n%s  "children": [\n%s\n%s  ]\n%s}'
+             % (indent, indent, indent, children, indent, indent))
+    text = text[:start] + model + text[end:]
+    json.loads(text)
+    with open(path, "w") as out:
+        out.write(text)
+
+
 def main():
     for kind, build in GUNS.items():
         pieces, grip, support = build()
         for piece, parts in pieces.items():
             write("Gun" + kind + piece, parts)
+        dress_pickup(kind, pieces)
         arms = []
         left_hand(support, right_hand(grip, arms), arms)
         write("Gun" + kind + "Arms", arms)

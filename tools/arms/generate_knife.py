@@ -9,6 +9,9 @@ assets/templates/Player.json): the handle runs along z through the origin, the k
 so its edge faces +x and its flats face up and down, the back of the hand is up. The forearm
 leaves the wrist backwards, down and to the right, out of the bottom right of the view.
 
+Every model written here and by the guns' and people's generators has its ambient occlusion
+baked into its parts' shades (occlusion.py).
+
 Deterministic: run it, and commit it together with what it writes.
 
     python3 tools/arms/generate_knife.py
@@ -16,12 +19,17 @@ Deterministic: run it, and commit it together with what it writes.
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from occlusion import bake  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 MESHES = os.path.join(ROOT, "assets", "meshes")
 
 STEEL = "KnifeSteel"
 GRIP = "KnifeGrip"
+HANDLE = 0.0125  # the knife grip's radius: what the fist closes round
 
 
 def r(value):
@@ -115,45 +123,51 @@ def knife():
     return parts
 
 
-def arc_point(radius, degrees, z):
+def arc_point(radius, degrees, z, squash=(1.0, 1.0)):
+    """A point `radius` out from the z axis at `degrees`; `squash` stretches x and y."""
     a = math.radians(degrees)
-    return [radius * math.cos(a), radius * math.sin(a), z]
+    return [radius * math.cos(a) * squash[0], radius * math.sin(a) * squash[1], z]
 
 
-def glove():
+def glove(handle=(HANDLE, HANDLE), thumb_tip=(-0.014, -0.016, 0.036), forearm=(0.35, -0.45, -0.82)):
+    """The right fist round a handle along z through the origin, `handle` its half width (x) and
+    half height (y); the knife's is round. Bigger handles (a grenade, a detonator) open the fist
+    round them; the thumb reaches `thumb_tip`."""
     leather = "#2E2F2A"
     pads = "#3C3D35"
     palm = "#35362F"
     strap = "#22231E"
     sleeve = "#4E5538"
+    sx, sy = handle[0] / HANDLE, handle[1] / HANDLE
     parts = []
     # Back of the hand over the handle, the palm against its left and top.
-    parts.append(part("capsule", GRIP, leather, [0.006, 0.019, -0.004], [90, 0, 0],
+    parts.append(part("capsule", GRIP, leather, [0.006 * sx, 0.019 * sy, -0.004], [90, 0, 0],
                       [1.3, 1, 0.55], radius=0.021, height=0.1, segments=16))
-    parts.append(part("capsule", GRIP, palm, [-0.014, 0.004, -0.006], [90, 0, 0],
+    parts.append(part("capsule", GRIP, palm, [-0.014 * sx, 0.004 * sy, -0.006], [90, 0, 0],
                       [0.6, 1, 1.05], radius=0.019, height=0.094, segments=16))
     # Four fingers from the knuckles on the top right, down the edge side, under the handle
     # and up its left: three bones each, thinner towards the little finger.
     fingers = [(0.031, 0.0098), (0.0105, 0.0100), (-0.0105, 0.0094), (-0.031, 0.0082)]
     for z, radius in fingers:
-        wrap = 0.0125 + radius
-        knuckle = arc_point(wrap + 0.004, 62, z)
-        joints = [knuckle, arc_point(wrap, -12, z), arc_point(wrap, -95, z),
-                  arc_point(wrap - 0.002, -160, z)]
+        wrap = HANDLE + radius
+        # Round the handle's own shape: each joint sits `radius` off its surface.
+        def out(extra, degrees):
+            grow = [(handle[i] + radius + extra) / (wrap + extra) for i in (0, 1)]
+            return arc_point(wrap + extra, degrees, z, grow)
+        knuckle = out(0.004, 62)
+        joints = [knuckle, out(0.0, -12), out(0.0, -95), out(-0.002, -160)]
         for a, b in zip(joints, joints[1:]):
             parts.append(segment(a, b, radius, GRIP, leather))
         parts.append(part("sphere", GRIP, pads, knuckle, segments=10, rings=8,
                           radius=r(radius * 1.15)))
     # The thumb from the heel of the hand along the left, over the index finger's tip.
-    base = [-0.022, 0.012, -0.03]
-    joint = [-0.026, -0.004, 0.012]
-    tip = [-0.014, -0.016, 0.036]
+    base = [-0.022 * sx, 0.012 * sy, -0.03]
+    joint = [-0.026 * sx, -0.004 * sy, 0.012]
     parts.append(segment(base, joint, 0.011, GRIP, leather))
-    parts.append(segment(joint, tip, 0.0095, GRIP, leather))
+    parts.append(segment(joint, list(thumb_tip), 0.0095, GRIP, leather))
     # Wrist, cuff with its strap, and the sleeve leaving the view at the bottom right.
-    forearm = [0.35, -0.45, -0.82]
     f = scale(forearm, 1.0 / length(forearm))
-    wrist = [0.004, 0.006, -0.052]
+    wrist = [0.004 * sx, 0.006 * sy, -0.052]
     parts.append(tube(wrist, add(wrist, scale(f, 0.055)), 0.029, GRIP, leather))
     parts.append(tube(add(wrist, scale(f, 0.03)), add(wrist, scale(f, 0.045)), 0.0305, GRIP,
                       strap))
@@ -165,6 +179,7 @@ def glove():
 
 
 def write(name, parts):
+    bake(parts)
     lines = ",\n".join("    " + json.dumps(p) for p in parts)
     text = '{\n  "type": "model",\n  "parts": [\n' + lines + "\n  ]\n}\n"
     with open(os.path.join(MESHES, name + ".json"), "w") as out:

@@ -191,6 +191,36 @@ TEST_F(AudioTest, ListenerFollowsTheMainCameraAndItsVolumeClamps) {
   AudioListener::SetVolume(1.0f);
 }
 
+TEST_F(AudioTest, EachGroupsVolumeScalesOnlyItsOwnSourcesWhilePlaying) {
+  AudioSource& music = Source("hum_loop", 1.0f, true);
+  music.group = AudioGroup::Music;
+  music.volume = 0.8f;
+  AudioSource& shot = Source("hum_loop", 1.0f, true);
+  music.Play();
+  shot.Play();
+  struct Case {
+    float musicVolume, effectsVolume, heardMusic, heardShot;
+  };
+  const Case cases[] = {{1.0f, 1.0f, 0.8f, 1.0f},
+                        {0.5f, 1.0f, 0.4f, 1.0f},
+                        {1.0f, 0.25f, 0.8f, 0.25f},
+                        {0.0f, 2.0f, 0.0f, 1.0f},
+                        {-1.0f, 0.5f, 0.0f, 0.5f}};
+  for (const Case& c : cases) {
+    AudioListener::SetGroupVolume(AudioGroup::Music, c.musicVolume);
+    AudioListener::SetGroupVolume(AudioGroup::Effects, c.effectsVolume);
+    world.Frame(kDt);  // sounds already playing follow the sliders
+    EXPECT_FLOAT_EQ(music.HeardGain(), c.heardMusic) << c.musicVolume << " " << c.effectsVolume;
+    EXPECT_FLOAT_EQ(shot.HeardGain(), c.heardShot) << c.musicVolume << " " << c.effectsVolume;
+  }
+  // A sound started under a lowered slider starts low, not loud for a frame.
+  AudioListener::SetGroupVolume(AudioGroup::Effects, 0.5f);
+  shot.Play();
+  EXPECT_FLOAT_EQ(shot.HeardGain(), 0.5f);
+  AudioListener::SetGroupVolume(AudioGroup::Music, 1.0f);
+  AudioListener::SetGroupVolume(AudioGroup::Effects, 1.0f);
+}
+
 class SmallPoolTest : public AudioTest {
  protected:
   SmallPoolTest() : AudioTest(4) {}

@@ -7,6 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -190,6 +191,37 @@ TEST_F(RenderTest, ModelsGroupTheirPartsByMaterial) {
   ASSERT_EQ(renderer->Materials().size(), 2u);
   EXPECT_EQ(renderer->Materials()[1]->Name(), "Blue");
   EXPECT_EQ(renderer->Materials()[1]->texture->Name(), "Stripes");
+}
+
+TEST_F(RenderTest, APartsShadeDarkensItsVertexColoursAlongItsOwnUpAxis) {
+  // The bar is turned a quarter about z, so its own bottom (shaded to half) lies at x = +0.5.
+  auto bar = RenderAssets::FindMesh("ShadedBar");
+  ASSERT_TRUE(bar);
+  for (const MeshVertex& v : bar->vertices) {
+    int red = int(v.color & 0xFF), alpha = int(v.color >> 24);
+    EXPECT_NEAR(red, 200.0f * (0.75f - 0.5f * v.position.x), 1.0f) << v.position.x;
+    EXPECT_EQ(alpha, 255);
+  }
+}
+
+TEST_F(RenderTest, AContactShadowShowsOnlyWhereTheSunsShadowsDoNotReach) {
+  Camera& camera = AddCamera();
+  camera.Owner().tag = "MainCamera";
+  MeshRenderer& blob = AddBox(Vec3(0.0f));
+  blob.Owner().AddBehaviour<ContactShadow>();
+  struct Case {
+    int quality;  // 5: shadows to 120 m, 2: to 40 m, 1: none
+    float distance;
+    bool shown;
+  };
+  const Case cases[] = {{5, 60.0f, false}, {5, 150.0f, true}, {2, 39.0f, false},
+                        {2, 41.0f, true},  {1, 5.0f, true},   {2, 5.0f, false}};
+  for (const Case& c : cases) {
+    QualitySettings::SetLevel(c.quality);
+    blob.Owner().transform.SetPosition(Vec3(0.0f, 0.0f, c.distance));
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(blob.IsEnabled(), c.shown) << "quality " << c.quality << " at " << c.distance;
+  }
 }
 
 TEST_F(RenderTest, BadOrMissingRecipesAreNamedOnce) {

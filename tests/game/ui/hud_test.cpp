@@ -2,6 +2,7 @@
 // ammunition and weapon prompts, the vehicle rules, the canvases, the explosive lists, the
 // settings rows, the frame counters and the minimap.
 #include "HudFixture.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputDevices.h"
 #include "engine/physics/CarController.h"
 #include "engine/render/Camera.h"
@@ -350,6 +351,16 @@ TEST_F(HudReadoutTest, FrameRateAverageAndFrameCounter) {
   EXPECT_EQ(hud->fpsText, "60");
   Seconds(1.5f);
   EXPECT_NEAR(counter.fps, 60, 1);
+}
+
+TEST_F(HudReadoutTest, TheKeyHelpNamesEachButtonsKeyAsBoundNow) {
+  InputSystem input;
+  input.BindButton("Reload", {"T", "GamepadX"});
+  auto& keys = Element<Text>("Keys");
+  keys.text = "{Sprint} sprint   {Fire1} fire   {Reload} reload   {Teleport} nothing   {Knife";
+  keys.Owner().AddBehaviour<KeyboardHelp>()->Keys = &keys;
+  Frames(1);
+  EXPECT_EQ(keys.text, "Shift sprint   Left mouse fire   T reload   - nothing   {Knife");
 }
 
 TEST_F(HudReadoutTest, MinimapSitsInItsCorner) {

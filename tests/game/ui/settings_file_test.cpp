@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -55,6 +56,8 @@ TEST_F(SettingsFileTest, WhatThePlayerSetIsKeptAndAppliedOnTheNextRun) {
   PlayerSettings::Current().invertY = true;
   PlayerSettings::Current().mouseSensitivity = 1.5f;
   PlayerSettings::Current().fieldOfView = 75.0f;
+  PlayerSettings::Current().musicVolume = 0.25f;
+  PlayerSettings::Current().effectsVolume = 0.5f;
   ASSERT_TRUE(PlayerSettings::Save());
 
   ASSERT_TRUE(PlayerSettings::Load(path));
@@ -65,7 +68,11 @@ TEST_F(SettingsFileTest, WhatThePlayerSetIsKeptAndAppliedOnTheNextRun) {
   EXPECT_TRUE(next.invertPointerY);
   EXPECT_FLOAT_EQ(next.pointerSensitivity, 1.5f);
   EXPECT_FLOAT_EQ(QualitySettings::FieldOfView(), 75.0f);
+  EXPECT_FLOAT_EQ(AudioListener::GroupVolume(AudioGroup::Music), 0.25f);
+  EXPECT_FLOAT_EQ(AudioListener::GroupVolume(AudioGroup::Effects), 0.5f);
   QualitySettings::SetFieldOfView(QualitySettings::kRestFieldOfView);
+  AudioListener::SetGroupVolume(AudioGroup::Music, 1.0f);
+  AudioListener::SetGroupVolume(AudioGroup::Effects, 1.0f);
   EXPECT_EQ(Log::CountAtLevel(LogLevel::Error), 0);
   EXPECT_TRUE(PlayerSettings::Notice().empty());
 }
@@ -79,6 +86,8 @@ TEST_F(SettingsFileTest, ADamagedFileIsMovedAsideReportedAndTheDefaultsUsed) {
       "bind Teleport = T\n",
       "volume = 1\n",
       "fieldOfView = 170\n",
+      "musicVolume = 1.5\n",
+      "effectsVolume = -0.1\n",
   };
   for (const char* text : damaged) {
     for (const fs::path& old : Aside()) fs::remove(old);
