@@ -7,6 +7,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/HUDManager.h"
 
 void LevelCalls::Send(const std::string& operation) {
   LevelManager* level = LevelManager::m_instance.Get();
@@ -34,8 +35,26 @@ void ButtonKey::Reflect(ClassBuilder<ButtonKey>& c) {
   c.Field<&ButtonKey::key>("key").Field<&ButtonKey::alternateKey>("alternateKey");
 }
 
+void KeyboardHelp::Start() {
+  hud_ = Owner().GetWorld().FindFirst<HUDManager>();
+  label_ = Owner().GetBehaviourInChildren<Text>();
+  if (Text* label = label_.Get()) walkingKeys_ = label->text;
+}
+
 void KeyboardHelp::LateUpdate() {
-  if (TouchControls::Enabled()) Owner().SetActive(false);
+  if (TouchControls::Enabled()) {
+    Owner().SetActive(false);
+    return;
+  }
+  HUDManager* hud = hud_.Get();
+  bool driving = hud && hud->CarDriven() && !drivingKeys.empty();
+  if (driving == showsDriving_) return;
+  showsDriving_ = driving;
+  SetLabel(label_.Get(), driving ? drivingKeys : walkingKeys_);
+}
+
+void KeyboardHelp::Reflect(ClassBuilder<KeyboardHelp>& c) {
+  c.Field<&KeyboardHelp::drivingKeys>("drivingKeys");
 }
 
 namespace {

@@ -6,6 +6,9 @@
 
 #include "engine/core/Reflection.h"
 
+class HUDManager;
+class Text;
+
 // Forwards a button's call to the level manager of the scene: an onClick entry
 // {"target": <this object>, "operation": "Send", "argument": "PauseButton"} runs
 // LevelManager::PauseButton.
@@ -27,10 +30,21 @@ class ButtonKey : public Behaviour {
 };
 
 // The key help: hidden for good once touch input is on, where it tells of no key there is and
-// would lie under the touch controls.
+// would lie under the touch controls. While a car is driven its label tells the driving keys,
+// and the walking keys again once the player is out.
 class KeyboardHelp : public Behaviour {
  public:
+  std::string drivingKeys;
+
+  void Start() override;
   void LateUpdate() override;
+  static void Reflect(ClassBuilder<KeyboardHelp>& c);
+
+ private:
+  Ref<HUDManager> hud_;
+  Ref<Text> label_;
+  std::string walkingKeys_;
+  bool showsDriving_ = false;
 };
 
 // Shows, hides or flips a panel (a panel that is off can't receive calls itself).
