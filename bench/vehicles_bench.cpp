@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -20,6 +21,14 @@
 
 namespace {
 
+// Hears the bare twin's bumper trigger as the car's boarding behaviour hears the car's, so both
+// sides pay for the trigger's contacts with the terrain (an unheard trigger is never paired).
+class BumperListener : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider&) override {}
+  static void Reflect(ClassBuilder<BumperListener>&) {}
+};
+
 constexpr float kStep = 0.02f;
 constexpr int kCars = 20;
 
@@ -28,6 +37,7 @@ constexpr int kCars = 20;
 struct Scene {
   Scene() : world(SALVO_SOURCE_DIR "/assets"), physics(world) {
     RegisterAllClasses();
+    RegisterClass<BumperListener>("BumperListener");
     Log::SetEcho(false);
     world.Time().fixedDeltaTime = kStep;
     world.AddModule(&input);
@@ -65,6 +75,7 @@ struct Scene {
         twinTrigger->size = trigger->size;
         twinTrigger->center = trigger->center - Vec3(0.0f, 0.3f, 0.0f);
         twinTrigger->isTrigger = true;
+        twin.AddBehaviour<BumperListener>();
       }
       twins.push_back(&twin);
     }

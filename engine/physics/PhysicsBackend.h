@@ -16,6 +16,7 @@
 class CharacterController;
 class WheelCollider;
 class btBroadphaseInterface;
+struct btBroadphaseProxy;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
@@ -182,6 +183,10 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderProxy*> flushingColliders;
   std::vector<BodyProxy*> flushingBodies;
   std::vector<Collider*> scratchColliders;
+  // GatherNear's finds, and the filter they were found with.
+  std::vector<const btBroadphaseProxy*> nearObjects;
+  uint32_t nearMask = 0;
+  const Rigidbody* nearIgnoreBody = nullptr;
   uint32_t nextId = 1;
 
   std::vector<PairState> pairs;  // touching after the last step, sorted by key
@@ -228,6 +233,7 @@ struct PhysicsWorld::Impl {
   void CollectQueryWorldPairs();
   void DeliverSide(const PairState& pair, PairEventKind kind, bool forA);
   void Step(float stepLength);
+  void SimulateWheels(float stepLength);
   void SleepBody(BodyProxy& body);
   void WakeBody(BodyProxy& body);
   bool BodySleeping(const BodyProxy& body) const;
@@ -243,6 +249,11 @@ struct PhysicsWorld::Impl {
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
                QueryTriggers triggers, RaycastHit* hit, const Rigidbody* ignoreBody = nullptr,
                const Collider* ignoreCollider = nullptr);
+  // Many short rays in one place (a car's wheels): one broadphase query gathers what lies in
+  // the box around them all, then each ray is tested against those alone. The gathered set holds
+  // until the next gather; rays must stay inside the box.
+  void GatherNear(const Vec3& low, const Vec3& high, uint32_t mask, const Rigidbody* ignoreBody);
+  bool RaycastNear(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit);
   int RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
                  QueryTriggers triggers, std::span<RaycastHit> results);
   bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
@@ -266,7 +277,9 @@ struct PhysicsInternals {
   static BodyProxy*& Proxy(Rigidbody& rigidbody) { return rigidbody.proxy_; }
   static const BodyProxy* Proxy(const Rigidbody& rigidbody) { return rigidbody.proxy_; }
   static Rigidbody::Pending& Pending(Rigidbody& rigidbody) { return rigidbody.pending_; }
-  static void SimulateWheel(WheelCollider& wheel, float step);
+  static void AimWheel(WheelCollider& wheel, Vec3& low, Vec3& high);
+  static void SimulateWheel(WheelCollider& wheel, PhysicsWorld::Impl& impl, Rigidbody& body,
+                            float step);
   static bool& Registered(WheelCollider& wheel);
 };
 

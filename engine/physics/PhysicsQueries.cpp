@@ -596,6 +596,51 @@ bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& direction, floa
   return true;
 }
 
+namespace {
+// Everything a query could meet whose broadphase box reaches into a box.
+struct BoxGather : btBroadphaseAabbCallback {
+  BoxGather(const QueryFilter& filter, std::vector<const btBroadphaseProxy*>& found)
+      : filter(filter), found(found) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter))
+      found.push_back(proxy);
+    return true;
+  }
+  const QueryFilter& filter;
+  std::vector<const btBroadphaseProxy*>& found;
+};
+}  // namespace
+
+void PhysicsWorld::Impl::GatherNear(const Vec3& low, const Vec3& high, uint32_t mask,
+                                    const Rigidbody* ignoreBody) {
+  Flush();
+  nearMask = mask;
+  nearIgnoreBody = ignoreBody;
+  nearObjects.clear();
+  QueryFilter filter = MakeFilter(mask, QueryTriggers::Ignore);
+  filter.ignoreBody = ignoreBody ? PhysicsInternals::Proxy(*ignoreBody) : nullptr;
+  BoxGather gather(filter, nearObjects);
+  broadphase->aabbTest(ToBt(low), ToBt(high), gather);
+}
+
+bool PhysicsWorld::Impl::RaycastNear(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     RaycastHit* hit) {
+  Vec3 unit;
+  float length;
+  if (!RayLength(direction, maxDistance, unit, length)) return false;
+  QueryFilter filter = MakeFilter(nearMask, QueryTriggers::Ignore);
+  filter.ignoreBody = nearIgnoreBody ? PhysicsInternals::Proxy(*nearIgnoreBody) : nullptr;
+  RayLine ray{ToBt(origin), ToBt(unit), length};
+  NearestSink sink(length);
+  RayWalk<NearestSink> walk(filter, ray, sink);
+  // The exact tests decide, as on the broadphase's walk along the ray: the gathered objects are
+  // a superset of the ones that walk meets.
+  for (const btBroadphaseProxy* proxy : nearObjects) walk.process(proxy);
+  if (!sink.hit) return false;
+  if (hit) Fill(*hit, *sink.hit, ray.origin + ray.direction * sink.limit, sink.normal, sink.limit);
+  return true;
+}
+
 int PhysicsWorld::Impl::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                    uint32_t mask, QueryTriggers triggers,
                                    std::span<RaycastHit> results) {

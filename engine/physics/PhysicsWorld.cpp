@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -208,6 +209,15 @@ bool HearsTriggers(const btCollisionObject* object) {
   return true;
 }
 
+// The body an object is, or moves with.
+const BodyProxy* MovesWith(const btCollisionObject* object) {
+  if (object->getUserIndex() == kBodyObject)
+    return static_cast<const BodyProxy*>(object->getUserPointer());
+  if (object->getUserIndex() == kColliderObject)
+    return static_cast<const ColliderProxy*>(object->getUserPointer())->body;
+  return nullptr;
+}
+
 bool IsTrigger(const btCollisionObject* object) {
   return object->getUserIndex() == kColliderObject &&
          static_cast<const ColliderProxy*>(object->getUserPointer())->role == ProxyRole::Trigger;
@@ -220,6 +230,9 @@ bool IsTrigger(const btCollisionObject* object) {
 // find those triggers all the same.
 bool MayReport(const btCollisionObject* a, const btCollisionObject* b) {
   if (!MayTouch(a) || !MayTouch(b)) return false;
+  // What moves with one body never meets it (the pairs would be dropped): a car's run-over
+  // trigger against the car.
+  if (const BodyProxy* body = MovesWith(a); body && body == MovesWith(b)) return false;
   if (!IsTrigger(a) && !IsTrigger(b)) return true;
   return HearsTriggers(a) || HearsTriggers(b);
 }
@@ -1327,8 +1340,7 @@ void PhysicsWorld::Impl::Step(float stepLength) {
   PollBodies();
   Flush();
   PlaceBodies();
-  for (size_t i = 0; i < wheels.size(); ++i)
-    PhysicsInternals::SimulateWheel(*wheels[i], stepLength);
+  SimulateWheels(stepLength);
   ApplyBodyState(stepLength);
   if (stepLength > 0.0f) dynamics->stepSimulation(stepLength, 0, stepLength);
   WriteBack();
@@ -1402,8 +1414,31 @@ void PhysicsWorld::Impl::PlaceMover(ColliderProxy& proxy, const Vec3& center) {
   ReboxLoosely(*proxy.object);
 }
 
-void PhysicsInternals::SimulateWheel(WheelCollider& wheel, float step) {
-  wheel.Simulate(step);
+// A car's wheels are registered one after another: one broadphase query finds the ground under
+// all of them, and each wheel's ray is tested against what it found.
+void PhysicsWorld::Impl::SimulateWheels(float stepLength) {
+  for (size_t first = 0; first < wheels.size();) {
+    Rigidbody* body = wheels[first]->AttachedRigidbody();
+    size_t end = first + 1;
+    while (end < wheels.size() && wheels[end]->AttachedRigidbody() == body) ++end;
+    if (body) {
+      Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+      for (size_t i = first; i < end; ++i) PhysicsInternals::AimWheel(*wheels[i], low, high);
+      GatherNear(low, high, Physics::kDefaultRaycastLayers, body);
+      for (size_t i = first; i < end; ++i)
+        PhysicsInternals::SimulateWheel(*wheels[i], *this, *body, stepLength);
+    }
+    first = end;
+  }
+}
+
+void PhysicsInternals::AimWheel(WheelCollider& wheel, Vec3& low, Vec3& high) {
+  wheel.AimRay(low, high);
+}
+
+void PhysicsInternals::SimulateWheel(WheelCollider& wheel, PhysicsWorld::Impl& impl,
+                                     Rigidbody& body, float step) {
+  wheel.Simulate(impl, body, step);
 }
 
 bool& PhysicsInternals::Registered(WheelCollider& wheel) {

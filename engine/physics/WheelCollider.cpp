@@ -58,7 +58,14 @@ void WheelCollider::OnDisable() {
 }
 
 Rigidbody* WheelCollider::AttachedRigidbody() const {
-  return Owner().GetBehaviourInParent<Rigidbody>();
+  // Kept from the last search, which asks every behaviour on the way up what it is; a body that
+  // is gone or no longer above the wheel is searched for again.
+  if (Rigidbody* body = attached_.Get())
+    for (const Transform* t = &GetTransform(); t; t = t->Parent())
+      if (t == &body->GetTransform()) return body;
+  Rigidbody* body = Owner().GetBehaviourInParent<Rigidbody>();
+  attached_ = body;
+  return body;
 }
 
 float WheelCollider::Rpm() const {
@@ -79,19 +86,25 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
              Math::AngleAxis(spinAngle_, Math::kRight);
 }
 
-void WheelCollider::Simulate(float step) {
-  PhysicsWorld::Impl* impl = BackendOf(*this);
-  Rigidbody* body = AttachedRigidbody();
-  if (!impl || !body || step <= 0.0f) return;
+void WheelCollider::AimRay(Vec3& low, Vec3& high) {
   const Transform& transform = GetTransform();
-  Vec3 up = transform.Up();
-  Vec3 origin = transform.TransformPoint(center);
-  float reach = std::max(0.0f, suspensionDistance) + std::max(radius, 1e-3f);
+  rayUp_ = transform.Up();
+  rayOrigin_ = transform.TransformPoint(center);
+  reach_ = std::max(0.0f, suspensionDistance) + std::max(radius, 1e-3f);
+  Vec3 end = rayOrigin_ - rayUp_ * reach_;
+  low = glm::min(low, glm::min(rayOrigin_, end));
+  high = glm::max(high, glm::max(rayOrigin_, end));
+}
+
+void WheelCollider::Simulate(PhysicsWorld::Impl& impl, Rigidbody& body, float step) {
+  if (step <= 0.0f) return;
+  const Transform& transform = GetTransform();
+  Vec3 up = rayUp_;
   float inertia = std::max(0.5f * mass * radius * radius, 1e-3f);
   float previousCompression = compression_;
   RaycastHit ray;
-  grounded_ = impl->Raycast(origin, -up, reach, Physics::kDefaultRaycastLayers,
-                            QueryTriggers::Ignore, &ray, body, nullptr);
+  grounded_ = impl.RaycastNear(rayOrigin_, -up, reach_, &ray);
+  float reach = reach_;
   if (!grounded_) {
     // In the air the wheel spins free: driven, braked and slowed by its bearings.
     compression_ = 0.0f;
@@ -106,7 +119,7 @@ void WheelCollider::Simulate(float step) {
   hit_.point = ray.point;
   hit_.normal = ray.normal;
   hit_.collider = ray.collider;
-  if (body->isKinematic) {
+  if (body.isKinematic) {
     hit_.force = 0.0f;
     return;
   }
@@ -115,13 +128,13 @@ void WheelCollider::Simulate(float step) {
   float compressionSpeed = (compression_ - previousCompression) / step;
   float rest = std::clamp(targetPosition, 0.0f, 1.0f) * suspensionDistance;
   float load = std::max(0.0f, spring * (compression_ - rest) + damper * compressionSpeed);
-  body->AddForceAtPosition(up * load, ray.point);
+  body.AddForceAtPosition(up * load, ray.point);
 
   // Tyre frame on the ground.
   Vec3 steered = Math::AngleAxis(steerAngle, up) * transform.Forward();
   Vec3 forward = Math::Normalized(steered - ray.normal * glm::dot(steered, ray.normal));
   Vec3 sideways = Math::Normalized(glm::cross(ray.normal, forward));
-  Vec3 ground = body->GetPointVelocity(ray.point);
+  Vec3 ground = body.GetPointVelocity(ray.point);
   float along = glm::dot(ground, forward);
   float across = glm::dot(ground, sideways);
   // The share of the body this wheel carries, to keep a step's push from overshooting.
@@ -161,7 +174,7 @@ void WheelCollider::Simulate(float step) {
       grip /= used;
     }
   }
-  body->AddForceAtPosition(forward * push + sideways * grip, ray.point);
+  body.AddForceAtPosition(forward * push + sideways * grip, ray.point);
 
   angularVelocity_ = spin;
   spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * step * Math::kRad2Deg, 360.0f);

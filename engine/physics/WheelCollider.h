@@ -14,6 +14,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/PhysicsWorld.h"
 
 class Collider;
 class Rigidbody;
@@ -76,8 +77,10 @@ class WheelCollider : public Behaviour {
 
  private:
   friend struct PhysicsInternals;
-  // One physics step: suspension and tyre forces onto the body.
-  void Simulate(float step);
+  // Where this step's suspension ray runs, grown into the box [low, high] around it.
+  void AimRay(Vec3& low, Vec3& high);
+  // One physics step, along the aimed ray: suspension and tyre forces onto the body.
+  void Simulate(PhysicsWorld::Impl& impl, Rigidbody& body, float step);
 
   bool grounded_ = false;
   WheelHit hit_;
@@ -85,4 +88,8 @@ class WheelCollider : public Behaviour {
   float angularVelocity_ = 0.0f;  // radians per second
   float spinAngle_ = 0.0f;        // degrees
   bool registered_ = false;
+  Vec3 rayOrigin_{0.0f};
+  Vec3 rayUp_{0.0f, 1.0f, 0.0f};
+  float reach_ = 0.0f;
+  mutable Ref<Rigidbody> attached_;
 };

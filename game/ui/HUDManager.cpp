@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/Host.h"
@@ -116,13 +117,34 @@ void HUDManager::Update() {
   }
   if (Player) {
     ShowVehicleAndFootReadouts();
+    ShowOnFootGadgets();
     RefreshGadgetListsOnChange();
   }
 }
 
+bool HUDManager::CarDriven() const {
+  const CarController* car = Car.Get();
+  return car && car->controlsEnabled;
+}
+
+// A driver has nothing to switch to or throw: the weapon slots and the explosives list go while
+// a car's controls are on, and come back as they were on foot.
+void HUDManager::ShowOnFootGadgets() {
+  bool driving = CarDriven();
+  if (driving == gadgetsHidden_) return;
+  gadgetsHidden_ = driving;
+  if (Animation* slots = Slots.Get()) slots->Owner().SetActive(!driving);
+  if (!driving) {
+    SecondGadgetPool();
+    return;
+  }
+  for (ScrollList* list : {GrenadeList.Get(), StickyList.Get(), ClaymoreList.Get()})
+    if (list) list->Owner().SetActive(false);
+}
+
 // The lists follow the explosives in hand: a throw or a new kind rebuilds them.
 void HUDManager::RefreshGadgetListsOnChange() {
-  if (!Explosives) return;
+  if (!Explosives || gadgetsHidden_) return;
   int kind = ExplosivesKind(), count = ExplosivesCount();
   if (kind == listedKind_ && count == listedCount_) return;
   listedKind_ = kind;

@@ -146,6 +146,8 @@ class HUDManager : public Behaviour {
   void SecondGadgetPool();
   // The list item template of the kind in hand: "None" for none, empty for an unknown kind.
   std::string GrenadeType() const;
+  // The car read (`Car`) has its controls on: the player is driving.
+  bool CarDriven() const;
   // One level of skill `index` applied to the player.
   void UpdateSkills(int index);
   void _showNotEnoughPoints(int value);
@@ -165,6 +167,7 @@ class HUDManager : public Behaviour {
  private:
   Routine RunCommand();
   void ShowVehicleAndFootReadouts();
+  void ShowOnFootGadgets();
   void ShowWeaponReadouts();
   void RefreshGadgetListsOnChange();
   int ExplosivesCount() const;
@@ -180,6 +183,7 @@ class HUDManager : public Behaviour {
   int listedCount_ = -1;
   std::string line_;  // reused for every formatted readout
   bool cursorFree_ = false;
+  bool gadgetsHidden_ = false;  // the weapon slots and explosives list, while a car is driven
 };
 
 // Writes a label's text only when it changes (its markup is parsed again on change).

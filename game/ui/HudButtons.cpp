@@ -36,10 +36,18 @@ void ButtonKey::Reflect(ClassBuilder<ButtonKey>& c) {
 }
 
 void KeyboardHelp::Start() {
+  hud_ = Owner().GetWorld().FindFirst<HUDManager>();
   Text* label = Keys.Get();
+  if (!label) return;
+  walkingKeys_ = WithBoundKeys(label->text);
+  drivingKeys_ = WithBoundKeys(drivingKeys);
+  SetLabel(label, walkingKeys_);
+}
+
+// Each {Button} of a help text becomes the button's keyboard key as bound now.
+std::string KeyboardHelp::WithBoundKeys(const std::string& format) {
   InputSystem* input = InputSystem::Current();
-  if (!label || !input) return;
-  const std::string format = label->text;
+  if (!input) return format;
   std::string shown;
   size_t at = 0;
   for (size_t open; (open = format.find('{', at)) != std::string::npos;) {
@@ -56,15 +64,23 @@ void KeyboardHelp::Start() {
     at = close + 1;
   }
   shown.append(format, at, std::string::npos);
-  SetLabel(label, shown);
-}
-
-void KeyboardHelp::Reflect(ClassBuilder<KeyboardHelp>& c) {
-  c.Field<&KeyboardHelp::Keys>("Keys");
+  return shown;
 }
 
 void KeyboardHelp::LateUpdate() {
-  if (TouchControls::Enabled()) Owner().SetActive(false);
+  if (TouchControls::Enabled()) {
+    Owner().SetActive(false);
+    return;
+  }
+  HUDManager* hud = hud_.Get();
+  bool driving = hud && hud->CarDriven() && !drivingKeys_.empty();
+  if (driving == showsDriving_) return;
+  showsDriving_ = driving;
+  SetLabel(Keys.Get(), driving ? drivingKeys_ : walkingKeys_);
+}
+
+void KeyboardHelp::Reflect(ClassBuilder<KeyboardHelp>& c) {
+  c.Field<&KeyboardHelp::Keys>("Keys").Field<&KeyboardHelp::drivingKeys>("drivingKeys");
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Reflection.h"
 
+class HUDManager;
 class Text;
 
 // Forwards a button's call to the level manager of the scene: an onClick entry
@@ -29,16 +30,26 @@ class ButtonKey : public Behaviour {
 };
 
 // The key help: hidden for good once touch input is on, where it tells of no key there is and
-// would lie under the touch controls.
-// Its text names each rebindable button as {Button}; on its first frame every such name becomes
+// would lie under the touch controls. While a car is driven it tells the driving keys, and the
+// walking keys again once the player is out.
+// Its texts name each rebindable button as {Button}; on its first frame every such name becomes
 // the button's keyboard key as bound now ({Reload} reads "R", or "T" once reload is moved).
 class KeyboardHelp : public Behaviour {
  public:
   Ref<Text> Keys;
+  std::string drivingKeys;
 
   void Start() override;
   void LateUpdate() override;
   static void Reflect(ClassBuilder<KeyboardHelp>& c);
+
+ private:
+  static std::string WithBoundKeys(const std::string& format);
+
+  Ref<HUDManager> hud_;
+  std::string walkingKeys_;
+  std::string drivingKeys_;
+  bool showsDriving_ = false;
 };
 
 // Shows, hides or flips a panel (a panel that is off can't receive calls itself).

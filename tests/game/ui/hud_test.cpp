@@ -2,6 +2,7 @@
 // ammunition and weapon prompts, the vehicle rules, the canvases, the explosive lists, the
 // settings rows, the frame counters and the minimap.
 #include "HudFixture.h"
+#include "engine/anim/Animation.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDevices.h"
 #include "engine/physics/CarController.h"
@@ -238,6 +239,50 @@ TEST_F(HudReadoutTest, ExplosiveListShowsTheKindInHandWithACellPerExplosive) {
   hud->GrenadeItem = "Grenade_Item";
   explosives->explType = Exposives::GRENADES;
   EXPECT_EQ(hud->GrenadeType(), "Grenade_Item");
+}
+
+// A driver has no weapon to switch to and nothing to throw: while the car's controls are on the
+// weapon slots and the explosives list are put away and the key help tells the driving keys;
+// out of the car, all of it is back as it was.
+TEST_F(HudReadoutTest, DrivingPutsAwayTheWeaponSlotsAndExplosivesAndTheHelpTellsTheDrivingKeys) {
+  AddPlayer();
+  auto* explosives = world.CreateObject("Hands").AddBehaviour<ScriptExplosives>();
+  explosives->explType = Exposives::GRENADES;
+  explosives->grenadeCount = 2;
+  auto* car = world.CreateObject("Car").AddBehaviour<CarController>();
+  auto& slots = Element<Animation>("Slots");
+  hud->Slots = &slots;
+  hud->GrenadeList = &Element<ScrollList>("Grenades");
+  hud->StickyList = &Element<ScrollList>("Sticky");
+  hud->ClaymoreList = &Element<ScrollList>("Claymores");
+  hud->GrenadeItem = "HudGrenadeItem";
+  SceneObject& help = world.CreateObject("Help");
+  auto* keys = world.CreateObject("Keys", &help.transform).AddBehaviour<Text>();
+  keys->text = "WASD move";
+  auto* keyHelp = help.AddBehaviour<KeyboardHelp>();
+  keyHelp->Keys = keys;
+  keyHelp->drivingKeys = "W drive";
+  Frames(2);
+  SceneObject& grenades = hud->GrenadeList->Owner();
+  ASSERT_TRUE(grenades.ActiveSelf());
+
+  for (bool driving : {true, false, true}) {
+    SCOPED_TRACE(driving ? "driving" : "on foot");
+    car->controlsEnabled = driving;
+    Frames(1);
+    EXPECT_EQ(slots.Owner().ActiveSelf(), !driving);
+    EXPECT_EQ(grenades.ActiveSelf(), !driving);
+    EXPECT_FALSE(hud->StickyList->Owner().ActiveSelf());
+    EXPECT_EQ(keys->text, driving ? "W drive" : "WASD move");
+  }
+  // A grenade more while driving (a pick-up's count) shows nothing until the player is out.
+  explosives->grenadeCount = 3;
+  Frames(1);
+  EXPECT_FALSE(grenades.ActiveSelf());
+  car->controlsEnabled = false;
+  Frames(1);
+  EXPECT_TRUE(grenades.ActiveSelf());
+  EXPECT_EQ(hud->GrenadeList->totalCount, 3);
 }
 
 TEST_F(HudReadoutTest, PointerIsCapturedOnlyWhileNothingOnScreenNeedsIt) {

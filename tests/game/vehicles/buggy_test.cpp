@@ -2,6 +2,8 @@
 // and overlay, and the blow-apart that throws the driver out dead.
 #include "game/vehicles/Buggy.h"
 #include "VehiclesFixture.h"
+#include "game/enemies/EnemyDamage.h"
+#include "game/soldiers/SoldierHealth.h"
 #include "game/vehicles/UseVehicle.h"
 
 namespace {
@@ -170,4 +172,53 @@ TEST_F(BuggyTest, AtZeroTheDriverIsKilledFirstAndTheBuggyBlowsApartATenthLater) 
   EXPECT_NE(world.Find("ExplosionGrenade"), nullptr);
   Seconds(0.5f);
   EXPECT_GT(wheels[0]->transform.Position().y, wheelBefore.y + 1.0f) << "the wheels fly off";
+}
+
+// Driven into them at speed, the buggy kills a zombie through the receiver on its body
+// ("ApplyDamage" of the speed times 3000) and a soldier through "Damage" 500; at a crawl a zombie
+// only gets pushed.
+TEST_F(BuggyTest, RammingKillsZombiesAndSoldiersButACrawlOnlyPushesAZombie) {
+  struct Case {
+    const char* target;
+    bool fast;
+    bool killed;
+  };
+  const Case cases[] = {{"Zombie", true, true}, {"Soldier", true, true}, {"Zombie", false, false}};
+  float lane = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.target << (c.fast ? " rammed" : " nudged"));
+    // Each run on a lane of its own: the buggy is parked at its start, the target 30 m ahead.
+    lane += 40.0f;
+    SceneObject& buggyRoot = Spawn("VehicleBuggy", Vec3(lane, 0.0f, 0.0f));
+    SceneObject& body = buggyRoot.transform.Find("Buggy")->Owner();
+    SceneObject& target = Spawn(c.target, Vec3(lane, 1.0f, 30.0f), 180.0f);
+    // Behind the buggy: a zombie comes down the lane at it.
+    player->transform.SetPosition(Vec3(lane, 1.0f, -20.0f));
+    Frames(2);
+    auto dead = [&] {
+      if (auto* zombie = target.GetBehaviour<EnemyDamageNew>()) return zombie->hitPoints <= 0.0f;
+      return target.GetBehaviour<SoldierHealth>()->IsDead();
+    };
+    Board(body);
+    Seconds(0.5f);
+    CarController& car = Car(body);
+    float wanted = c.fast ? 12.0f : 2.0f;
+    bool met = false;
+    for (int i = 0; i < 900 && !met; ++i) {
+      Axis("Vertical", car.speed < wanted ? 1.0f : 0.0f);
+      Frames(1);
+      met = dead() || glm::distance(body.transform.Position(), target.transform.Position()) < 2.5f;
+    }
+    Axis("Vertical", 0.0f);
+    Seconds(1.0f);
+    EXPECT_TRUE(met) << "the buggy never reached the " << c.target;
+    EXPECT_EQ(dead(), c.killed);
+    // Out again, for the next lane's buggy.
+    BuggyDamageNew* own = body.GetBehaviourInChildren<BuggyDamageNew>();
+    UseVehicleNew* boarding = body.GetBehaviour<UseVehicleNew>();
+    boarding->StartRoutine(boarding->Action(2));
+    Seconds(1.5f);
+    EXPECT_FALSE(boarding->inCar);
+    EXPECT_GT(own->hitPoints, 0) << "a body is no wall";
+  }
 }
