@@ -2,12 +2,19 @@
 #   cmake -DSALVO=<binary> -DINPUT=<script> -DWORK=<folder> [-DARGS=a,b] [-DSCENE=<index>]
 #         [-DSTORE=Key=value,...] [-DLOG=line,...] [-DWATCH=Class.field=value,...]
 #         [-DHEARD=clip,...]   (each clip started at least once)
+#         [-DSEED=<store>]     (the run starts on a copy of that store: progress played before)
 #         -P flow_check.cmake
 cmake_minimum_required(VERSION 3.19)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(report "${WORK}/report.json")
+if(SEED)
+  if(NOT EXISTS "${SEED}")
+    message(FATAL_ERROR "no store at ${SEED}: the run that plays the progress before has not run")
+  endif()
+  file(COPY_FILE "${SEED}" "${WORK}/progress.db")
+endif()
 string(REPLACE "," ";" extra "${ARGS}")
 set(watches)
 string(REPLACE "," ";" watch_checks "${WATCH}")
