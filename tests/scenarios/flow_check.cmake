@@ -3,6 +3,7 @@
 #         [-DSTORE=Key=value,...] [-DLOG=line,...] [-DWATCH=Class.field=value,...]
 #         [-DHEARD=clip,...]   (each clip started at least once)
 #         [-DFORBID=line,...]  (no such log line)
+#         [-DSEED=<store>]     (the run starts on a copy of that store: progress played before)
 #         [-DSEED_LEVEL=<index>] (first, on the same store, level <index> is completed and its
 #                                 "next mission" pressed, as the earlier play would leave it)
 #         -P flow_check.cmake
@@ -11,6 +12,12 @@ cmake_minimum_required(VERSION 3.19)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(report "${WORK}/report.json")
+if(SEED)
+  if(NOT EXISTS "${SEED}")
+    message(FATAL_ERROR "no store at ${SEED}: the run that plays the progress before has not run")
+  endif()
+  file(COPY_FILE "${SEED}" "${WORK}/progress.db")
+endif()
 if(DEFINED SEED_LEVEL AND NOT SEED_LEVEL STREQUAL "")
   file(WRITE "${WORK}/earlier.input" "5 call LevelManager PlayerCompletedLevel\n"
              "40 click HUD/Panels/CompletePanel/Card/Next\n80 quit\n")

@@ -44,15 +44,17 @@ LEVELS = [
         "covers": [(2.6, 61.4, 180, 1), (-3.5, 47, 180, -1), (14, 46, 180, 1),
                    (27.5, 67, 180, -1), (-17, 56, 150, 1), (8, 76, 180, -1)],
     },
-    {   # 2: a convoy stopped on the highway west, seen from the plateau's edge; the rally
-        # point is up the village road.
+    {   # 2: a convoy stopped on the highway west, seen from the plateau's edge. Its guards
+        # watch the plateau, and the rally point lies up the bank across the highway behind
+        # them: every way there crosses their ground, so it is fought for, not run to (a
+        # sprint there is shot down). It keeps 16 m clear of the northern patrol's beat.
         "spawn": (-125, -62, 0),
-        "soldiers": [(-114, -7, 100), (-127, 4, 100), ("route", [(-134, 9), (-106, 9)]),
-                     (-104, -11, 110), (-139, -9, 80),
+        "soldiers": [(-114, -7, 170), (-127, 4, 190), ("route", [(-134, 9), (-106, 9)]),
+                     (-104, -11, 160), (-139, -9, 200),
                      ("route", [(-120, -11), (-132, -11), (-140, -11)])],
         "covers": [(-116.5, -5.5, 90, 1), (-123.5, -0.5, 90, -1), (-110, 3, 110, 1),
                    (-136, -3, 100, -1)],
-        "end": ("RallyPoint", (-180, -76)),
+        "end": ("RallyPoint", (-120, 28)),
     },
     {   # 3: the hill outpost, dug in behind a ring of sandbags, approached across the plateau.
         "spawn": (-100, -145, 0),
