@@ -370,6 +370,7 @@ namespace {
 const Name kMouseX("Mouse X");
 const Name kMouseY("Mouse Y");
 const Name kWheel("Mouse ScrollWheel");
+const Name kHorizontal("Horizontal");
 
 // A look steers by half the remaining angle a frame at the rate it has measured: the view
 // settles without swinging past it even when the rate is off by up to twice.
@@ -381,6 +382,9 @@ constexpr float kMinDegreesPerUnit = 0.1f;
 constexpr float kMaxDegreesPerUnit = 100.0f;
 // A step meant to turn the view less than this is lost in the view's own shake.
 constexpr float kMinTurnToMeasure = 0.1f;
+// A steer turns the wheel in proportion to how far off the target lies, to full lock at this
+// angle: a car at speed comes round without weaving, and a sharp corner gets the whole wheel.
+constexpr float kSteerFullLockDegrees = 25.0f;
 
 // The names a script may press: every default button and the keys bound to it, and every key,
 // mouse button and gamepad button the devices report.
@@ -559,8 +563,8 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
     if (event.frame < 0) return fail("frame numbers start at 0");
     if (!(words >> verb))
       return fail(
-          "expected down, up, tap, axis, move, pointer, wheel, dt, type, call, click, look or "
-          "quit");
+          "expected down, up, tap, axis, move, pointer, wheel, dt, type, call, click, look, steer "
+          "or quit");
     // Names may hold spaces ("Mouse X", "Select Next Weapon"): the rest of the line is the name.
     auto restOfLine = [&]() {
       std::string rest;
@@ -612,20 +616,23 @@ std::string ScriptedInput::Parse(const std::string& text, const std::string& fil
       event.kind = Kind::Click;
       event.name = restOfLine();
       if (event.name.empty()) return fail("expected: click <object/path>");
-    } else if (verb == "look") {
+    } else if (verb == "look" || verb == "steer") {
       // "off", "x y z", or an object path (names may hold spaces) with "dx dy dz" after it:
       // the words at the end that start like numbers are the numbers.
+      const bool look = verb == "look";
       std::vector<std::string> parts;
       std::istringstream rest(restOfLine());
       for (std::string part; rest >> part;) parts.push_back(part);
-      if (parts.empty()) return fail("expected: look <object/path> [dx dy dz], <x> <y> <z> or off");
+      if (parts.empty())
+        return fail("expected: " + verb + " <object/path> [dx dy dz], <x> <y> <z> or off");
       if (parts.size() == 1 && parts[0] == "off") {
-        event.kind = Kind::LookOff;
+        event.kind = look ? Kind::LookOff : Kind::SteerOff;
       } else {
-        event.kind = Kind::Look;
+        event.kind = look ? Kind::Look : Kind::Steer;
         size_t numbers = 0;
         while (numbers < parts.size() && LooksNumeric(parts[parts.size() - 1 - numbers])) ++numbers;
-        if (numbers != 0 && numbers != 3) return fail("a look's point or offset is three numbers");
+        if (numbers != 0 && numbers != 3)
+          return fail("a " + verb + "'s point or offset is three numbers");
         size_t pathWords = parts.size() - numbers;
         for (size_t i = 0; i < numbers; ++i)
           if (!ParseNumber(parts[pathWords + i], event.point[int(i)]))
@@ -698,20 +705,24 @@ void ScriptedInput::Feed(int64_t frame, World& world, InputSystem& input) {
       case Kind::LookOff:
         StopLook(input);
         break;
+      case Kind::Steer:
+        StartSteer(event, world, input);
+        break;
+      case Kind::SteerOff:
+        StopSteer(input);
+        break;
       case Kind::Quit:
         world.Quit();
         break;
     }
   }
-  if (look_.on) SteerLook(input);
+  if (look_.aim.on) SteerLook(input);
+  if (steer_.on) SteerWheel(input);
 }
 
 void ScriptedInput::StartLook(const Event& event, World& world, InputSystem& input) {
-  look_.on = true;
-  look_.path = event.name;
-  look_.point = event.point;
-  look_.target = event.name.empty() ? nullptr : world.Find(event.name);
-  if (!event.name.empty() && !look_.target) LoseLookTarget(input);
+  look_.aim.Start(event, world);
+  if (!event.name.empty() && !look_.aim.target) LoseLookTarget(input);
 }
 
 void ScriptedInput::StopLook(InputSystem& input) {
@@ -721,18 +732,29 @@ void ScriptedInput::StopLook(InputSystem& input) {
 }
 
 void ScriptedInput::LoseLookTarget(InputSystem& input) {
-  Log::Warning("scripted look: " + look_.path + " is not an active object; the look stops");
+  Log::Warning("scripted look: " + look_.aim.path + " is not an active object; the look stops");
   StopLook(input);
 }
 
+bool ScriptedInput::Aim::Point(Vec3& out) const {
+  out = point;
+  if (path.empty()) return true;
+  SceneObject* object = target.Get();
+  if (!object || object->IsDestroyed() || !object->ActiveInHierarchy()) return false;
+  out += object->transform.Position();
+  return true;
+}
+
+void ScriptedInput::Aim::Start(const Event& event, World& world) {
+  on = true;
+  path = event.name;
+  point = event.point;
+  target = event.name.empty() ? nullptr : world.Find(event.name);
+}
+
 void ScriptedInput::SteerLook(InputSystem& input) {
-  Vec3 target = look_.point;
-  if (!look_.path.empty()) {
-    SceneObject* object = look_.target.Get();
-    if (!object || object->IsDestroyed() || !object->ActiveInHierarchy())
-      return LoseLookTarget(input);
-    target += object->transform.Position();
-  }
+  Vec3 target;
+  if (!look_.aim.Point(target)) return LoseLookTarget(input);
   View view;
   if (!viewSource_ || !viewSource_(view)) {
     look_.measuring = false;
@@ -758,4 +780,32 @@ void ScriptedInput::SteerAxis(LookAxis& axis, float angle, float wanted, bool me
   }
   axis.command = Math::Clamp(kLookGain * Math::DeltaAngle(angle, wanted) / rate, -1.0f, 1.0f);
   axis.lastAngle = angle;
+}
+
+void ScriptedInput::StartSteer(const Event& event, World& world, InputSystem& input) {
+  steer_.Start(event, world);
+  if (!event.name.empty() && !steer_.target) LoseSteerTarget(input);
+}
+
+void ScriptedInput::StopSteer(InputSystem& input) {
+  steer_ = Aim{};
+  input.SetAxisValue(kHorizontal, 0.0f);
+}
+
+void ScriptedInput::LoseSteerTarget(InputSystem& input) {
+  Log::Warning("scripted steer: " + steer_.path + " is not an active object; the steer stops");
+  StopSteer(input);
+}
+
+void ScriptedInput::SteerWheel(InputSystem& input) {
+  Vec3 target;
+  if (!steer_.Point(target)) return LoseSteerTarget(input);
+  View view;
+  if (!viewSource_ || !viewSource_(view)) {
+    input.SetAxisValue(kHorizontal, 0.0f);
+    return;
+  }
+  const View wanted{view.eye, target - view.eye};
+  float off = Math::DeltaAngle(view.Yaw(), wanted.Yaw());
+  input.SetAxisValue(kHorizontal, Math::Clamp(off / kSteerFullLockDegrees, -1.0f, 1.0f));
 }

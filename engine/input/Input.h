@@ -156,11 +156,15 @@ Vec2 MousePosition();
 //   <frame> look <object/path> [dx dy dz]   (the object's position plus an offset in metres)
 //   <frame> look <x> <y> <z>
 //   <frame> look off
+//   <frame> steer <object/path> [dx dy dz] | <x> <y> <z> | off
 //   <frame> quit
 // Frame N is the frame during which Time::FrameCount() is N (the first frame is 1). Key names
 // act as the physical key would: "tap C" crouches through the Crouch binding.
 // A look turns the view toward its target every frame through Mouse X and Mouse Y, as a hand
 // on the mouse would, until "look off" (the axes then rest at 0) or until its object is gone.
+// A steer holds the Horizontal axis turned toward its target, by how far to the side of the
+// view it lies, as a driver's hands on the wheel would; "steer off" lets go (the axis rests at
+// 0), as does the loss of its object.
 class ScriptedInput {
  public:
   // Where the view is and which way it looks, in the world.
@@ -202,6 +206,8 @@ class ScriptedInput {
     Click,
     Look,
     LookOff,
+    Steer,
+    SteerOff,
     Quit
   };
   struct Event {
@@ -220,12 +226,19 @@ class ScriptedInput {
     float command = 0.0f;         // the axis value given last frame
     float lastAngle = 0.0f;       // the view's angle when it was given
   };
-  struct Look {
+  // Where a look or a steer goes: a fixed point, or an object's position plus an offset.
+  struct Aim {
     bool on = false;
-    bool measuring = false;  // last frame's angles and commands are this view's
     Ref<SceneObject> target;
     std::string path;  // of the target; empty for a fixed point
     Vec3 point{0.0f};
+    void Start(const Event& event, World& world);
+    // False once the object is gone or inactive.
+    bool Point(Vec3& out) const;
+  };
+  struct Look {
+    Aim aim;
+    bool measuring = false;  // last frame's angles and commands are this view's
     LookAxis yaw;
     LookAxis pitch;
   };
@@ -234,6 +247,10 @@ class ScriptedInput {
   void LoseLookTarget(InputSystem& input);
   void SteerLook(InputSystem& input);
   static void SteerAxis(LookAxis& axis, float angle, float wanted, bool measuring);
+  void StartSteer(const Event& event, World& world, InputSystem& input);
+  void StopSteer(InputSystem& input);
+  void LoseSteerTarget(InputSystem& input);
+  void SteerWheel(InputSystem& input);
 
   std::vector<Event> events_;
   std::vector<std::pair<int64_t, Name>> pendingUps_;  // taps release on the next frame
@@ -241,4 +258,5 @@ class ScriptedInput {
   float frameTime_ = 0.0f;
   ViewSource viewSource_;
   Look look_;
+  Aim steer_;
 };

@@ -1,6 +1,7 @@
 // Scripted input: typing, keys through their bindings, a recorded session replayed, and the
 // look lines: what parses, and the view settling on its target whatever the game's look rate,
-// following a moving object and letting go once it is gone.
+// following a moving object and letting go once it is gone; and the steer lines that hold the
+// wheel toward a point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 
 namespace {
 
-TEST(ScriptedInputTest, LookLinesParseOrNameTheirProblem) {
+TEST(ScriptedInputTest, LookAndSteerLinesParseOrNameTheirProblem) {
   struct Case {
     const char* line;
     const char* problem;  // empty: the line parses
@@ -31,6 +32,11 @@ TEST(ScriptedInputTest, LookLinesParseOrNameTheirProblem) {
       {"5 look 1 2 3 4", "a look's point or offset is three numbers"},
       {"5 look Zombie 0 1.6x 0", "\"1.6x\" is not a number"},
       {"5 look 1 2 -inf", "\"-inf\" is not a number"},
+      {"5 steer Car/Body 0 0 4", ""},
+      {"5 steer 260 0 110", ""},
+      {"5 steer off", ""},
+      {"5 steer", "expected: steer <object/path> [dx dy dz], <x> <y> <z> or off"},
+      {"5 steer 260 110", "a steer's point or offset is three numbers"},
   };
   for (const Case& c : cases) {
     ScriptedInput script;
@@ -280,6 +286,29 @@ TEST_F(ScriptedLookTest, LookOffHandsTheAxesBackToTheScript) {
   script.Feed(3, world, input);
   EXPECT_EQ(input.Axis("Mouse Y"), 0.0f) << "a look at nothing lets go of the axes too";
   EXPECT_EQ(Log::CountAtLevel(LogLevel::Warning), 1);
+}
+
+// A car as the steer sees it from its chase camera: the view looks where the car heads, and
+// full lock (Horizontal 1) turns it by `degreesPerFrame` to the right.
+TEST_F(ScriptedLookTest, SteerBringsTheHeadingRoundToItsTargetAndLetsGoOnOff) {
+  SimulatedView car{0.0f, 0.0f};
+  car.eye = Vec3(0.0f, 3.0f, 0.0f);
+  ScriptedInput script;
+  script.SetViewSource(car.Source());
+  // A point behind and to the left: the wheel turns left, and the heading settles on it.
+  ASSERT_EQ(script.Parse("1 steer -40 0 -40\n300 steer off\n", "drive.txt"), "");
+  const float degreesPerFrame = 2.0f;
+  script.Feed(1, world, input);
+  EXPECT_EQ(input.Axis("Horizontal"), -1.0f) << "far off: full lock";
+  for (int frame = 2; frame < 300; ++frame) {
+    car.yaw += input.Axis("Horizontal") * degreesPerFrame;
+    script.Feed(frame, world, input);
+  }
+  EXPECT_NEAR(Math::DeltaAngle(car.yaw, -135.0f), 0.0f, 0.5f);
+  EXPECT_NEAR(input.Axis("Horizontal"), 0.0f, 0.05f);
+  car.yaw += 10.0f;
+  script.Feed(300, world, input);
+  EXPECT_EQ(input.Axis("Horizontal"), 0.0f) << "off lets go of the wheel";
 }
 
 }  // namespace
