@@ -22,6 +22,7 @@ void RegisterGameWorldClasses() {
   RegisterClass<RandomSoundNew>("RandomSoundNew");
   RegisterClass<FadeLightNew>("FadeLightNew");
   RegisterClass<FadeOutNew>("FadeOutNew");
+  RegisterClass<SkitEmiterNew>("SkitEmiterNew");
   RegisterClass<VolumeControllerNew>("VolumeControllerNew");
   RegisterClass<LODcontrol>("LODcontrol");
   RegisterClass<DistanceBaseActivation>("DistanceBaseActivation");
