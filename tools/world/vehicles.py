@@ -273,8 +273,8 @@ def _template(name, spec):
                  rotation=(-90, 0, 0), active=False, behaviours=[{
                      "class": "ParticleSystem", "playOnAwake": False, "emissionRate": 0,
                      "startLifetime": [1.2, 2.0], "startSpeed": [0.3, 0.8],
-                     "startSize": [0.5, 0.9], "startColor": "#D8D4CC70",
-                     "endColor": "#E2DED800", "endSize": 3.5, "gravityModifier": -0.05,
+                     "startSize": [0.4, 0.7], "startColor": "#A8A49C58",
+                     "endColor": "#B4B0A800", "endSize": 3.0, "gravityModifier": -0.05,
                      "drag": 1.5, "shape": "Cone", "shapeAngle": 35, "shapeRadius": 0.2,
                      "simulationSpace": "World", "maxParticles": 120}])
              for suffix, sx, sz in WHEELS if sz < 0]
