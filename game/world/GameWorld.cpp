@@ -24,6 +24,7 @@ void RegisterGameWorldClasses() {
   RegisterClass<FadeOutNew>("FadeOutNew");
   RegisterClass<SkitEmiterNew>("SkitEmiterNew");
   RegisterClass<VolumeControllerNew>("VolumeControllerNew");
+  RegisterClass<CombineMeshes>("CombineMeshes");
   RegisterClass<LODcontrol>("LODcontrol");
   RegisterClass<DistanceBaseActivation>("DistanceBaseActivation");
   RegisterClass<DistanceBaseActivation1, DistanceBaseActivation>("DistanceBaseActivation1");
