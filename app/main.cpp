@@ -166,6 +166,7 @@ void WriteReport(const std::string& path, World& world, const Store& store,
     report["render"] = {{"drawCalls", drawn.drawCalls},
                         {"shadowDrawCalls", drawn.shadowDrawCalls},
                         {"triangles", drawn.triangles},
+                        {"fragments", drawn.fragments},
                         {"visibleRenderers", drawn.visibleRenderers},
                         {"cameras", drawn.cameras}};
   }

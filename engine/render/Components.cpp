@@ -68,6 +68,7 @@ void MeshRenderer::Reflect(ClassBuilder<MeshRenderer>& c) {
       .Field<&MeshRenderer::castShadows>("castShadows")
       .Field<&MeshRenderer::shadowsOnly>("shadowsOnly")
       .Field<&MeshRenderer::receiveShadows>("receiveShadows")
+      .Field<&MeshRenderer::detailLevel>("detailLevel")
       .Operation<&MeshRenderer::SetColor>("SetColor")
       .Operation<&MeshRenderer::SetTexture>("SetTexture");
 }

@@ -88,11 +88,13 @@ float Shadow(vec3 n) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.z > 1.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 1.0;
   float bias = max(0.0015 * (1.0 - dot(n, -uSunDirection)), 0.0004);
+  // Each tap compares four texels and blends them (the map filters linearly), so taps half a
+  // texel apart cover a 3 x 3 texel square in four taps (hard) and 5 x 5 in nine (soft).
   float lit = 0.0;
-  int reach = uSoftShadows == 1 ? 2 : 1;
+  float reach = uSoftShadows == 1 ? 1.0 : 0.5;
   float taps = 0.0;
-  for (int x = -reach; x <= reach; ++x) {
-    for (int y = -reach; y <= reach; ++y) {
+  for (float x = -reach; x <= reach; x += 1.0) {
+    for (float y = -reach; y <= reach; y += 1.0) {
       lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
       taps += 1.0;
     }
@@ -103,7 +105,9 @@ float Shadow(vec3 n) {
 void main() {
   vec4 base = uColor * texture(uTexture, vUv);
   if (uUseVertexColor == 1) base *= vColor;
+#ifdef CUTOUT
   if (base.a < uAlphaCutoff) discard;
+#endif
   vec3 color = base.rgb;
   if (uUnlit == 0) {
     vec3 n = normalize(vNormal);
@@ -114,7 +118,11 @@ void main() {
     if (uHasSun == 1) {
       vec3 l = -uSunDirection;
       float diffuse = max(dot(n, l), 0.0);
+#ifdef SHADOWS
       float shadow = uShadows == 1 ? Shadow(n) : 1.0;
+#else
+      float shadow = 1.0;
+#endif
       float highlight = pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * uSpecular;
       light += uSunColor * (diffuse * shadow);
       color = color * light + uSunColor * highlight * shadow;
@@ -223,6 +231,13 @@ GLuint Compile(GLenum stage, const char* source, std::string& problem) {
   return shader;
 }
 
+// The same source with a line of definitions after its #version line.
+std::string WithDefines(const char* source, const char* defines) {
+  std::string text = source;
+  text.insert(text.find('\n') + 1, defines);
+  return text;
+}
+
 GLuint Link(const char* vertex, const char* fragment, std::string& problem) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertex, problem);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, problem);
@@ -273,6 +288,7 @@ class GlBackend : public RenderBackend {
   void DrawOverlay(const OverlayList& overlay) override;
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
   void EndFrame() override;
+  int64_t FragmentsDrawn() const override { return fragments_; }
 
   void ApplyWindow();
   void ApplyQuality();
@@ -286,18 +302,30 @@ class GlBackend : public RenderBackend {
   void SetFiltering(GLuint id, const Texture& texture);
   const GpuMesh& MeshBuffers(const Mesh& mesh);
   RenderTarget& TargetFor(Texture& texture);
-  void BindMaterial(const Material& material, const ViewData& view);
+  void BindMaterial(const Material& material, const ViewData& view, bool shadowed);
   void DrawItems(const std::vector<DrawItem>& items, const ViewData& view);
   void DrawDynamic(const ViewData& view);
   void DrawSky(const ViewData& view);
+  void UseLit(bool cutout, bool shadowed);
+  void SetPointLights(uint8_t mask, const ViewData& view);
+  void SetViewUniforms(const ViewData& view);
   void ShadowPass(const ViewData& view);
   static void SetMeshAttributes();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   int width_ = 0, height_ = 0;
-  GLuint lit_ = 0, depth_ = 0, sky_ = 0, overlay_ = 0;
-  LitUniforms u_{};
+  // The lit shader four times: with the alpha test only for cutout materials (a rasteriser
+  // depth-tests the others before shading them, which a discard forbids), and with the sun's
+  // shadow only for what lies in the shadow map (a software rasteriser runs both sides of a
+  // branch). Index: cutout * 2 + shadowed.
+  GLuint litPrograms_[4] = {0, 0, 0, 0};
+  LitUniforms litUniforms_[4]{};
+  int litBound_ = -1;
+  // The point lights each program holds now, as a mask into the view's list.
+  int litLights_[4] = {-1, -1, -1, -1};
+  GLuint depth_ = 0, sky_ = 0, overlay_ = 0;
+  LitUniforms u_{};  // of the bound lit program
   GLint depthModel_ = -1, depthViewProjection_ = -1, skyInverse_ = -1, overlayScreen_ = -1;
   GLint overlayTexture_ = -1;
   struct {
@@ -320,6 +348,11 @@ class GlBackend : public RenderBackend {
   float maxAnisotropy_ = 1.0f;
   const Material* boundMaterial_ = nullptr;
   bool resolved_ = false;
+  // Samples-passed queries around each camera's colour pass, read back a frame later so the
+  // count never waits for the rasteriser.
+  std::vector<GLuint> fragmentQueries_;
+  size_t fragmentQueriesUsed_ = 0;
+  int64_t fragments_ = 0;
 };
 
 GlBackend::~GlBackend() {
@@ -363,14 +396,20 @@ bool GlBackend::Open(const WindowOptions& options, std::string& problem) {
     problem = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
     return false;
   }
-  lit_ = Link(kLitVertex, kLitFragment, problem);
+  const char* variants[4] = {"", "#define SHADOWS 1\n", "#define CUTOUT 1\n",
+                             "#define CUTOUT 1\n#define SHADOWS 1\n"};
+  for (int k = 0; k < 4; ++k)
+    litPrograms_[k] = Link(kLitVertex, WithDefines(kLitFragment, variants[k]).c_str(), problem);
   depth_ = Link(kDepthVertex, kDepthFragment, problem);
   sky_ = Link(kSkyVertex, kSkyFragment, problem);
   overlay_ = Link(kOverlayVertex, kOverlayFragment, problem);
   if (!problem.empty()) return false;
 
-  auto at = [this](const char* name) { return glGetUniformLocation(lit_, name); };
-  u_ = {at("uNormalMatrix"),   at("uModel"),        at("uViewProjection"), at("uShadowMatrix"),
+  for (int k = 0; k < 4; ++k) {
+    GLuint program = litPrograms_[k];
+    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    litUniforms_[k] = {
+        at("uNormalMatrix"),   at("uModel"),        at("uViewProjection"), at("uShadowMatrix"),
         at("uTilingOffset"),   at("uColor"),        at("uEmission"),       at("uTexture"),
         at("uShadowMap"),      at("uUnlit"),        at("uUseVertexColor"), at("uAlphaCutoff"),
         at("uSpecular"),       at("uEye"),          at("uAmbient"),        at("uGround"),
@@ -378,6 +417,7 @@ bool GlBackend::Open(const WindowOptions& options, std::string& problem) {
         at("uShadowStrength"), at("uShadowTexel"),  at("uSoftShadows"),    at("uPointCount"),
         at("uPointPosition"),  at("uPointColor"),   at("uPointRange"),     at("uFog"),
         at("uFogMode"),        at("uFogColor"),     at("uFogParams")};
+  }
   depthModel_ = glGetUniformLocation(depth_, "uModel");
   depthViewProjection_ = glGetUniformLocation(depth_, "uViewProjection");
   skyInverse_ = glGetUniformLocation(sky_, "uInverseViewProjection");
@@ -682,6 +722,15 @@ void GlBackend::EnsureShadowMap(int size) {
 }
 
 void GlBackend::BeginFrame() {
+  if (fragmentQueriesUsed_ > 0) {
+    fragments_ = 0;
+    for (size_t i = 0; i < fragmentQueriesUsed_; ++i) {
+      GLuint64 passed = 0;
+      glGetQueryObjectui64v(fragmentQueries_[i], GL_QUERY_RESULT, &passed);
+      fragments_ += int64_t(passed);
+    }
+    fragmentQueriesUsed_ = 0;
+  }
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
   ScreenState::SetActual(width_, height_, Screen::FullScreen());
   EnsureSceneTarget();
@@ -730,16 +779,45 @@ void GlBackend::DrawSky(const ViewData& view) {
   glUniform1i(sky.hasSun, view.hasSun);
   glUniform1i(sky.fog, view.fog);
   glUniform3fv(sky.fogColor, 1, glm::value_ptr(Vec3(view.fogColor)));
+  // Drawn after the opaque world at the far plane: only the pixels nothing covers are shaded.
   glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  litBound_ = -1;
 }
 
-void GlBackend::BindMaterial(const Material& material, const ViewData& view) {
+void GlBackend::UseLit(bool cutout, bool shadowed) {
+  int k = (cutout ? 2 : 0) + (shadowed ? 1 : 0);
+  if (litBound_ == k) return;
+  glUseProgram(litPrograms_[k]);
+  u_ = litUniforms_[k];
+  litBound_ = k;
+  boundMaterial_ = nullptr;
+}
+
+void GlBackend::SetPointLights(uint8_t mask, const ViewData& view) {
+  int& held = litLights_[litBound_];
+  if (held == mask) return;
+  held = mask;
+  int count = 0;
+  for (int i = 0; i < int(view.pointLights.size()) && i < kMaxPointLights; ++i) {
+    if (!(mask & (1u << i))) continue;
+    const PointLightData& light = view.pointLights[size_t(i)];
+    glUniform3fv(u_.pointPosition + count, 1, glm::value_ptr(light.position));
+    glUniform3fv(u_.pointColor + count, 1, glm::value_ptr(light.color));
+    glUniform1f(u_.pointRange + count, light.range);
+    ++count;
+  }
+  glUniform1i(u_.pointCount, count);
+}
+
+void GlBackend::BindMaterial(const Material& material, const ViewData& view, bool shadowed) {
+  UseLit(material.blend == BlendMode::Cutout, shadowed && view.shadows && material.receiveShadows);
   if (boundMaterial_ == &material) return;
   boundMaterial_ = &material;
   glUniform4fv(u_.color, 1, glm::value_ptr(material.color));
@@ -774,16 +852,15 @@ void GlBackend::BindMaterial(const Material& material, const ViewData& view) {
 void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewData& view) {
   GLuint vao = 0;
   for (const DrawItem& item : items) {
-    BindMaterial(*item.material, view);
+    BindMaterial(*item.material, view, item.receiveShadows);
+    SetPointLights(item.pointLights, view);
     GLuint mesh = MeshBuffers(*item.mesh).vao;
     if (mesh != vao) glBindVertexArray(vao = mesh);
     glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glm::mat3 normals = glm::inverseTranspose(glm::mat3(item.model));
     glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-    if (!item.receiveShadows) glUniform1i(u_.shadows, 0);
     glDrawElements(GL_TRIANGLES, GLsizei(item.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(item.indexStart) * sizeof(uint32_t)));
-    if (!item.receiveShadows) boundMaterial_ = nullptr;
   }
 }
 
@@ -797,10 +874,11 @@ void GlBackend::DrawDynamic(const ViewData& view) {
                view.dynamicIndices.data(), GL_STREAM_DRAW);
   Mat4 identity(1.0f);
   glm::mat3 normals(1.0f);
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(identity));
-  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
   for (const DynamicDraw& draw : view.dynamicDraws) {
-    BindMaterial(*draw.material, view);
+    BindMaterial(*draw.material, view, true);
+    SetPointLights(0xFF, view);
+    glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
     glDisable(GL_CULL_FACE);
     boundMaterial_ = nullptr;
     glDrawElements(GL_TRIANGLES, GLsizei(draw.indexCount), GL_UNSIGNED_INT,
@@ -826,10 +904,14 @@ void GlBackend::DrawView(const ViewData& view) {
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  if (fragmentQueriesUsed_ == fragmentQueries_.size()) {
+    fragmentQueries_.push_back(0);
+    glGenQueries(1, &fragmentQueries_.back());
+  }
+  glBeginQuery(GL_SAMPLES_PASSED, fragmentQueries_[fragmentQueriesUsed_++]);
   switch (view.clear) {
     case CameraClear::Skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(view);
       break;
     case CameraClear::SolidColor:
       glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
@@ -842,8 +924,36 @@ void GlBackend::DrawView(const ViewData& view) {
       break;
   }
 
-  glUseProgram(lit_);
-  boundMaterial_ = nullptr;
+  for (bool cutout : {true, false}) {
+    for (bool shadowed : {true, false}) {
+      UseLit(cutout, shadowed);
+      SetViewUniforms(view);
+      litLights_[litBound_] = -1;
+    }
+  }
+
+  // The world is left-handed and the view flips Z: clockwise faces are the front ones.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  DrawItems(view.opaque, view);
+  if (view.clear == CameraClear::Skybox) DrawSky(view);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  DrawItems(view.transparent, view);
+  DrawDynamic(view);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glEndQuery(GL_SAMPLES_PASSED);
+  if (view.target) glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+}
+
+void GlBackend::SetViewUniforms(const ViewData& view) {
   Mat4 viewProjection = view.projection * view.view;
   glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(view.shadowMatrix));
@@ -856,13 +966,6 @@ void GlBackend::DrawView(const ViewData& view) {
   glUniform1f(u_.shadowStrength, view.shadowStrength);
   glUniform1f(u_.shadowTexel, shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f);
   glUniform1i(u_.softShadows, view.softShadows);
-  int points = std::min(int(view.pointLights.size()), kMaxPointLights);
-  glUniform1i(u_.pointCount, points);
-  for (int i = 0; i < points; ++i) {
-    glUniform3fv(u_.pointPosition + i, 1, glm::value_ptr(view.pointLights[size_t(i)].position));
-    glUniform3fv(u_.pointColor + i, 1, glm::value_ptr(view.pointLights[size_t(i)].color));
-    glUniform1f(u_.pointRange + i, view.pointLights[size_t(i)].range);
-  }
   glUniform1i(u_.fog, view.fog);
   glUniform1i(u_.fogMode, view.fogMode);
   glUniform3fv(u_.fogColor, 1, glm::value_ptr(Vec3(view.fogColor)));
@@ -872,24 +975,6 @@ void GlBackend::DrawView(const ViewData& view) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, view.shadows ? shadowMap_ : 0);
   glActiveTexture(GL_TEXTURE0);
-
-  // The world is left-handed and the view flips Z: clockwise faces are the front ones.
-  glFrontFace(GL_CW);
-  glCullFace(GL_BACK);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_BLEND);
-  DrawItems(view.opaque, view);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  DrawItems(view.transparent, view);
-  DrawDynamic(view);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
-  if (view.target) glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
 }
 
 void GlBackend::DrawOverlay(const OverlayList& overlay) {

@@ -62,6 +62,7 @@ class Builder {
     for (int s = 0; s < segments; ++s)
       Triangle(centre, first + uint32_t(s), first + uint32_t(s) + 1);
   }
+  const std::vector<MeshVertex>& Vertices() const { return mesh_->vertices; }
   std::shared_ptr<Mesh> Done() {
     mesh_->Finish();
     return mesh_;
@@ -217,6 +218,67 @@ std::shared_ptr<Mesh> Terrain(const Vec3& size, int resolution, const std::vecto
   for (MeshVertex& v : result->vertices) {
     float t = size.y > 0 ? v.position.y / size.y : 0.0f;
     v.color = PackColor(glm::mix(low, high, Math::Clamp01(t)));
+    v.uv = Vec2(v.position.x, v.position.z) / 8.0f;  // textures tile every 8 m
+  }
+  return result;
+}
+
+std::shared_ptr<Mesh> TerrainTile(const Vec3& size, int resolution,
+                                  const std::vector<float>& heights, const TerrainTileSpec& tile) {
+  int n = std::max(2, resolution);
+  auto height = [&](int x, int z) {
+    x = std::clamp(x, 0, n - 1);
+    z = std::clamp(z, 0, n - 1);
+    size_t i = size_t(z) * size_t(n) + size_t(x);
+    return i < heights.size() ? heights[i] * size.y : 0.0f;
+  };
+  float cellX = size.x / float(n - 1), cellZ = size.z / float(n - 1);
+  int step = std::max(1, tile.step);
+  int quads = std::max(1, tile.cells / step);
+  Builder grid("Terrain tile");
+  grid.Grid(quads, quads, [&](float u, float v, Vec3& p, Vec3& normal) {
+    int x = tile.firstX + int(std::lround(u * float(quads))) * step;
+    int z = tile.firstZ + int(std::lround(v * float(quads))) * step;
+    p = Vec3(float(x - tile.firstX) * cellX, height(x, z), float(z - tile.firstZ) * cellZ);
+    normal = Math::Normalized(Vec3((height(x - 1, z) - height(x + 1, z)) / (2 * cellX), 1.0f,
+                                   (height(x, z - 1) - height(x, z + 1)) / (2 * cellZ)));
+  });
+  std::vector<std::pair<uint32_t, uint32_t>> skirtAbove;  // skirt vertex, ground vertex
+  if (tile.skirt > 0.0f) {
+    // Each edge walked with the outward side known, so the hanging strip faces out.
+    struct Edge {
+      int startColumn, startRow, alongColumn, alongRow;
+      Vec3 out;
+    };
+    const Edge edges[4] = {{0, 0, 1, 0, Math::kBack},
+                           {0, quads, 1, 0, Math::kForward},
+                           {0, 0, 0, 1, Math::kLeft},
+                           {quads, 0, 0, 1, Math::kRight}};
+    const auto& vertices = grid.Vertices();
+    for (const Edge& edge : edges) {
+      uint32_t previousTop = 0, previousBottom = 0;
+      for (int k = 0; k <= quads; ++k) {
+        int column = edge.startColumn + edge.alongColumn * k;
+        int row = edge.startRow + edge.alongRow * k;
+        uint32_t top = uint32_t(row * (quads + 1) + column);
+        MeshVertex upper = vertices[top];
+        uint32_t hung = grid.Vertex(upper.position - Vec3(0, tile.skirt, 0), edge.out, upper.uv);
+        uint32_t lip = grid.Vertex(upper.position, edge.out, upper.uv);
+        skirtAbove.push_back({hung, top});
+        skirtAbove.push_back({lip, top});
+        if (k > 0) grid.Quad(previousTop, lip, hung, previousBottom);
+        previousTop = lip;
+        previousBottom = hung;
+      }
+    }
+  }
+  auto result = grid.Done();
+  // The skirt shades as the ground above it; its outward normals only chose its facing.
+  for (auto [skirt, ground] : skirtAbove)
+    result->vertices[skirt].normal = result->vertices[ground].normal;
+  for (MeshVertex& v : result->vertices) {
+    float t = size.y > 0 ? v.position.y / size.y : 0.0f;
+    v.color = PackColor(glm::mix(tile.low, tile.high, Math::Clamp01(t)));
     v.uv = Vec2(v.position.x, v.position.z) / 8.0f;  // textures tile every 8 m
   }
   return result;

@@ -75,6 +75,20 @@ std::shared_ptr<Mesh> Quad(const Vec2& size = Vec2(1.0f));
 // Vertex colours go from `low` to `high` with height.
 std::shared_ptr<Mesh> Terrain(const Vec3& size, int resolution, const std::vector<float>& heights,
                               const Color& low, const Color& high);
+// One square tile of such a terrain, `cells` samples on a side from sample (firstX, firstZ),
+// taking every `step`th sample: a coarser copy of the same ground for the distance. Normals
+// come from the full grid, so every step shades alike. A `skirt` hangs that far down from the
+// edges, hiding the slits where a coarser tile meets a finer one. The tile starts at its local
+// origin.
+struct TerrainTileSpec {
+  int firstX = 0, firstZ = 0;
+  int cells = 16;
+  int step = 1;
+  float skirt = 0.0f;
+  Color low{1.0f}, high{1.0f};
+};
+std::shared_ptr<Mesh> TerrainTile(const Vec3& size, int resolution,
+                                  const std::vector<float>& heights, const TerrainTileSpec& tile);
 // Adds `source` (all of it, or one sub-mesh) to `target` moved by `transform`, into the last
 // sub-mesh of target (creating one if there is none).
 void Append(Mesh& target, const Mesh& source, int subMesh, const Mat4& transform,

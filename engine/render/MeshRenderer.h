@@ -1,7 +1,8 @@
 #pragma once
 // MeshRenderer: draws a mesh with materials at its object. Enabling and disabling it shows
-// and hides the object. Static objects (SceneObject::isStatic) are merged by material when a
-// scene has loaded, so a field of crates costs one draw per material.
+// and hides the object. Static objects (SceneObject::isStatic) are merged by material and by
+// square cell of the ground when a scene has loaded, so a field of crates costs one draw per
+// material and cell, and cells out of view cost nothing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class MeshRenderer : public Renderer {
   bool receiveShadows = true;
   // Drawn only into the sun's shadow map (a stand-in that casts a shadow nobody sees).
   bool shadowsOnly = false;
+  // Which of an object's detail models this is (0 the finest). Static batches keep each level
+  // apart, so the level a whole cell shows draws as one range.
+  int detailLevel = 0;
 
   void Awake() override;
   void OnEnable() override;
@@ -44,6 +48,12 @@ class MeshRenderer : public Renderer {
   // By-name forms for scene bindings and messages.
   void SetColor(const std::vector<float>& rgba);
   void SetTexture(const std::string& textureName);
+
+  // Looks the mesh and materials up now if enabling has not: static batches take in the detail
+  // models that are switched off when the batches are built.
+  void EnsureResolved() {
+    if (!resolved) Resolve();
+  }
 
   Bounds WorldBounds() const;
   bool IsVisible() const { return IsActiveAndEnabled() && mesh_ != nullptr; }

@@ -337,6 +337,29 @@ std::shared_ptr<Mesh> MeshFromRecipe(const std::string& name, const json& spec) 
         ReadColor(spec.value("high", json()), Color(0.6f, 0.55f, 0.45f, 1.0f)));
     return mesh;
   }
+  if (type == "terrain_tile") {
+    // A tile cut from a terrain recipe: the ground drawn in pieces, coarser in the distance.
+    std::string source = spec.value("terrain", std::string());
+    auto data = RenderAssets::FindTerrainData(source);
+    if (!data) throw RecipeError{"no terrain \"" + source + "\""};
+    MeshRecipes::TerrainTileSpec tile;
+    std::vector<int> first = spec.value("first", std::vector<int>{0, 0});
+    if (first.size() != 2) throw RecipeError{"first must be [column, row]"};
+    tile.firstX = first[0];
+    tile.firstZ = first[1];
+    tile.cells = spec.value("cells", 16);
+    tile.step = spec.value("step", 1);
+    tile.skirt = spec.value("skirt", 0.0f);
+    if (tile.cells < 1 || tile.step < 1 || tile.cells % tile.step != 0)
+      throw RecipeError{"cells must be a positive multiple of step"};
+    if (tile.firstX < 0 || tile.firstZ < 0 || tile.firstX + tile.cells >= data->resolution ||
+        tile.firstZ + tile.cells >= data->resolution)
+      throw RecipeError{"the tile reaches past the terrain's " + std::to_string(data->resolution) +
+                        " samples"};
+    tile.low = ReadColor(spec.value("low", json()), Color(0.3f, 0.5f, 0.2f, 1.0f));
+    tile.high = ReadColor(spec.value("high", json()), Color(0.6f, 0.55f, 0.45f, 1.0f));
+    return MeshRecipes::TerrainTile(data->size, data->resolution, data->heights, tile);
+  }
   if (type != "model") return ShapeFromRecipe(spec);
   std::vector<std::string> order;
   std::map<std::string, std::shared_ptr<Mesh>> byMaterial;

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to engine/render: what the render system hands a back end for one camera. All
 // culling, sorting and batching happens before; a back end only draws (GL) or nothing (null).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,9 @@ struct DrawItem {
   uint32_t indexCount;
   const Material* material;
   Mat4 model;
-  float distance;  // from the eye, for sorting
-  bool receiveShadows;
+  float distance;       // from the eye, for sorting
+  bool receiveShadows;  // and lies where the sun's shadow map reaches
+  uint8_t pointLights;  // which of the view's point lights reach it, one bit each
 };
 
 // Geometry made on the CPU this frame (particles, lines), already in world space.
@@ -86,6 +88,9 @@ class RenderBackend {
   // The finished frame, top row first.
   virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
   virtual void EndFrame() = 0;
+  // Fragments of the cameras' colour passes that passed the depth test, in the last frame
+  // whose count has come back (the one before this); 0 where nothing is drawn.
+  virtual int64_t FragmentsDrawn() const { return 0; }
 };
 
 std::unique_ptr<RenderBackend> CreateNullBackend();

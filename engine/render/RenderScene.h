@@ -42,7 +42,8 @@ List<ParticleSystem>& Particles();
 List<LineRenderer>& Lines();
 std::vector<RenderSettings*>& Settings();
 
-// Static renderers merged by material: one mesh, and each member's range of indices.
+// Static renderers merged by material, cell of the ground and detail level: one mesh, and each
+// member's range of indices.
 struct BatchMember {
   Handle renderer;
   uint32_t indexStart;

@@ -57,6 +57,11 @@ class NullBackend : public RenderBackend {
   void EndFrame() override {}
 };
 
+// From a point to the nearest point of a box (0 inside it): what front-to-back order sorts by.
+float DistanceTo(const Bounds& box, const Vec3& point) {
+  return glm::length(point - glm::clamp(point, box.min, box.max));
+}
+
 bool InMask(int mask, int layer) {
   return (uint32_t(mask) >> uint32_t(layer & 31)) & 1u;
 }
@@ -77,6 +82,21 @@ struct RenderSystem::Impl {
   std::vector<Camera*> cameras;
   std::vector<const Light*> points;
   bool batchesBuilt = false;
+  // Where the sun's shadow map reaches this view (when it has shadows).
+  Frustum shadowReach{Mat4(1.0f)};
+
+  // What a draw over `bounds` needs of the lights: the shadow only where the map reaches, and
+  // the point lights whose range meets it.
+  bool InShadowReach(const Bounds& bounds) const {
+    return view.shadows && shadowReach.Overlaps(bounds);
+  }
+  uint8_t PointLightsOn(const Bounds& bounds) const {
+    uint8_t mask = 0;
+    for (size_t i = 0; i < view.pointLights.size() && i < 8; ++i)
+      if (DistanceTo(bounds, view.pointLights[i].position) < view.pointLights[i].range)
+        mask |= uint8_t(1u << i);
+    return mask;
+  }
 
   void BuildView(Camera& camera, RenderStats& stats);
   void AddRenderers(const Frustum& frustum, int mask, std::vector<DrawItem>& opaque,
@@ -128,16 +148,29 @@ void RenderSystem::RebuildStaticBatches() {
   batches.clear();
   impl_->batchesBuilt = true;
   if (!staticBatching) return;
-  std::map<const Material*, int> byMaterial;
-  for (MeshRenderer* renderer : RenderScene::Renderers().items) {
-    if (!renderer->Owner().isStatic || renderer->ownMaterial || renderer->shadowsOnly ||
-        !renderer->SharedMesh() || !impl_->Mine(*renderer))
-      continue;
+  // Every static renderer of this world, switched off or not: a detail model that is off now
+  // is shown later by turning it on, and then it must already be in its batch.
+  std::vector<MeshRenderer*> renderers;
+  for (SceneObject* root : world_.RootObjects())
+    if (!root->IsDestroyed()) root->GetBehavioursInChildren<MeshRenderer>(renderers, true);
+  struct Key {
+    const Material* material;
+    int cellX, cellZ, level;
+    auto operator<=>(const Key&) const = default;
+  };
+  std::map<Key, int> byKey;
+  for (MeshRenderer* renderer : renderers) {
+    if (!renderer->Owner().isStatic || renderer->ownMaterial || renderer->shadowsOnly) continue;
+    renderer->EnsureResolved();
+    if (!renderer->SharedMesh()) continue;
     const Mesh& mesh = *renderer->SharedMesh();
     // A model of several materials stays whole: a batch holds one material.
     if (mesh.subMeshes.size() != 1) continue;
     const auto& material = renderer->SharedMaterial();
-    auto [it, added] = byMaterial.try_emplace(material.get(), int(batches.size()));
+    Bounds bounds = renderer->WorldBounds();
+    Key key{material.get(), int(std::floor(bounds.Center().x / kBatchCell)),
+            int(std::floor(bounds.Center().z / kBatchCell)), renderer->detailLevel};
+    auto [it, added] = byKey.try_emplace(key, int(batches.size()));
     if (added) {
       batches.push_back(
           {material, std::make_shared<Mesh>("Static batch " + material->Name()), {}, {}});
@@ -148,8 +181,8 @@ void RenderSystem::RebuildStaticBatches() {
     uint32_t count = uint32_t(batch.mesh->indices.size()) - start;
     renderer->batchIndex = it->second;
     renderer->batchMember = int(batch.members.size());
-    batch.members.push_back({renderer->GetHandle(), start, count, renderer->WorldBounds(),
-                             renderer->Owner().layer, true, renderer->castShadows});
+    batch.members.push_back({renderer->GetHandle(), start, count, bounds, renderer->Owner().layer,
+                             renderer->IsActiveAndEnabled(), renderer->castShadows});
   }
   for (auto& batch : batches) {
     batch.mesh->Finish();
@@ -166,6 +199,9 @@ void RenderSystem::Impl::AddRenderers(const Frustum& frustum, int mask,
     if (!frustum.Overlaps(batch.bounds)) continue;
     const Material* material = batch.material.get();
     if (shadowPass && material->IsTransparent()) continue;
+    float distance = DistanceTo(batch.bounds, view.eye);
+    bool shadowed = !shadowPass && InShadowReach(batch.bounds);
+    uint8_t lights = shadowPass ? 0 : PointLightsOn(batch.bounds);
     auto& list = material->IsTransparent() && transparent ? *transparent : opaque;
     bool open = false;
     int skipped = 0;  // culled members since the last one drawn
@@ -184,7 +220,7 @@ void RenderSystem::Impl::AddRenderers(const Frustum& frustum, int mask,
         list.back().indexCount = member.indexStart + member.indexCount - list.back().indexStart;
       } else {
         list.push_back({batch.mesh.get(), member.indexStart, member.indexCount, material,
-                        Mat4(1.0f), 0.0f, true});
+                        Mat4(1.0f), distance, shadowed, lights});
         open = true;
       }
       skipped = 0;
@@ -205,13 +241,15 @@ void RenderSystem::Impl::AddRenderers(const Frustum& frustum, int mask,
     Mat4 model = object.transform.LocalToWorld();
     float distance = glm::length(bounds.Center() - view.eye);
     const auto& materials = renderer->Materials();
+    bool shadowed = !shadowPass && renderer->receiveShadows && InShadowReach(bounds);
+    uint8_t lights = shadowPass ? 0 : PointLightsOn(bounds);
     for (size_t i = 0; i < mesh.subMeshes.size(); ++i) {
       const Material* material = materials[std::min(i, materials.size() - 1)].get();
       bool clear = material->IsTransparent();
       if (shadowPass && clear) continue;
       auto& list = clear && transparent ? *transparent : opaque;
       list.push_back({&mesh, mesh.subMeshes[i].indexStart, mesh.subMeshes[i].indexCount, material,
-                      model, distance, renderer->receiveShadows});
+                      model, distance, shadowed, lights});
     }
   }
 }
@@ -320,6 +358,7 @@ void RenderSystem::Impl::SetUpLighting(const Camera& camera, RenderStats& stats)
     Mat4 projection = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
                                  -lc.z - 400.0f, -lc.z + radius + 50.0f);
     view.shadowMatrix = projection * lightView;
+    shadowReach = Frustum(view.shadowMatrix);
     AddRenderers(Frustum(view.shadowMatrix), camera.cullingMask, view.shadowCasters, nullptr, stats,
                  true);
   }
@@ -347,10 +386,15 @@ void RenderSystem::Impl::BuildView(Camera& camera, RenderStats& stats) {
   view.clear = camera.clearFlags;
   view.background = camera.backgroundColor;
   Frustum frustum(view.projection * view.view);
+  // Lights first: each draw takes only the shadow and the point lights that reach it.
+  SetUpLighting(camera, stats);
   AddRenderers(frustum, camera.cullingMask, view.opaque, &view.transparent, stats, false);
+  // Front to back: what is near fills the depth buffer first, so the fragments it hides are
+  // rejected before they are shaded (on a software rasteriser, most of a frame's cost).
   std::sort(view.opaque.begin(), view.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue)
       return a.material->renderQueue < b.material->renderQueue;
+    if (a.distance != b.distance) return a.distance < b.distance;
     if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
     return a.mesh < b.mesh;
   });
@@ -362,7 +406,6 @@ void RenderSystem::Impl::BuildView(Camera& camera, RenderStats& stats) {
               return a.distance > b.distance;
             });
   AddEffects(camera, camera.cullingMask);
-  SetUpLighting(camera, stats);
   int draws = int(view.opaque.size() + view.transparent.size() + view.dynamicDraws.size());
   if (view.clear == CameraClear::Skybox) ++draws;
   stats.drawCalls += draws + int(view.shadowCasters.size());
@@ -412,6 +455,7 @@ void RenderSystem::Present() {
   }
   impl_->backend->DrawOverlay(overlay_);
   stats_.overlayDrawCalls = int(overlay_.commands.size());
+  stats_.fragments = impl_->backend->FragmentsDrawn();
   stats_.drawCalls += stats_.overlayDrawCalls;
   if (!screenshotPath_.empty()) {
     int width = 0, height = 0;

@@ -30,6 +30,9 @@ struct RenderStats {
   int culledRenderers = 0;
   int cameras = 0;
   int staticBatches = 0;
+  // Fill: fragments that passed the depth test in the cameras' colour passes, counted by the
+  // GPU a frame late (0 headless).
+  int64_t fragments = 0;
 };
 
 // 2D geometry in screen pixels (origin top left) that the UI hands over each frame.
@@ -86,8 +89,12 @@ class RenderSystem : public EngineModule {
   bool LastScreenshotSaved() const { return screenshotSaved_; }
 
   const RenderStats& Stats() const { return lastStats_; }
-  // Static renderers merge by material when a scene has loaded (off: each draws alone).
+  // Static renderers merge by material, ground cell and detail level when a scene has loaded
+  // (off: each draws alone).
   bool staticBatching = true;
+  // The side of a batching cell in metres: small enough that a cell out of view is skipped
+  // whole, large enough that a view costs a few draws per material.
+  static constexpr float kBatchCell = 64.0f;
   // Rebuilds the static batches from the static renderers enabled now.
   void RebuildStaticBatches();
 

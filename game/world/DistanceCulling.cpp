@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/Vocabulary.h"
 #include "game/soldiers/SoldierAI.h"
 
@@ -10,6 +11,14 @@ constexpr float kCheckSeconds = 1.0f;
 const Name kCheck{"Check"};
 
 }  // namespace
+
+// --- CombineMeshes -------------------------------------------------------------------------
+
+void CombineMeshes::Start() {
+  CombineMeshesUnder(Owner());
+}
+
+void CombineMeshes::Reflect(ClassBuilder<CombineMeshes>&) {}
 
 // --- LODcontrol --------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
-// Drawing and simulating less of the map: LODcontrol shows one of its prepared detail models by
+// Drawing and simulating less of the map: CombineMeshes merges the models under its object into
+// one per material at the start; LODcontrol shows one of its prepared detail models by
 // the main camera's distance; DistanceBaseActivation switches its object on only while the
 // player is near, DistanceBaseActivation1 does the same for a soldier's mind and body. Both
 // look once a second and keep looking while switched off, so the object returns with the
@@ -9,6 +10,13 @@
 #include "engine/core/Reflection.h"
 
 class Camera;
+
+class CombineMeshes : public Behaviour {
+ public:
+  void Start() override;
+
+  static void Reflect(ClassBuilder<CombineMeshes>& c);
+};
 
 class LODcontrol : public Behaviour {
  public:

@@ -22,7 +22,9 @@ void RegisterGameWorldClasses() {
   RegisterClass<RandomSoundNew>("RandomSoundNew");
   RegisterClass<FadeLightNew>("FadeLightNew");
   RegisterClass<FadeOutNew>("FadeOutNew");
+  RegisterClass<SkitEmiterNew>("SkitEmiterNew");
   RegisterClass<VolumeControllerNew>("VolumeControllerNew");
+  RegisterClass<CombineMeshes>("CombineMeshes");
   RegisterClass<LODcontrol>("LODcontrol");
   RegisterClass<DistanceBaseActivation>("DistanceBaseActivation");
   RegisterClass<DistanceBaseActivation1, DistanceBaseActivation>("DistanceBaseActivation1");

@@ -7,8 +7,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/CarController.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Colliders.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/OneShotSound.h"
@@ -181,6 +183,30 @@ void FadeOutNew::Reflect(ClassBuilder<FadeOutNew>& c) {
       .Field<&FadeOutNew::tempTime>("tempTime")
       .Field<&FadeOutNew::fadeOutSound>("fadeOutSound")
       .Field<&FadeOutNew::HUD>("HUD");
+}
+
+void SkitEmiterNew::Start() {
+  for (const Ref<ParticleSystem>& system : emiter)
+    if (ParticleSystem* emitter = system.Get()) emitter->Owner().SetActive(true);
+}
+
+void SkitEmiterNew::Update() {
+  const CarController* car = skid.Get();
+  bool skidding = car && car->skidding;
+  for (const Ref<ParticleSystem>& system : emiter) {
+    ParticleSystem* emitter = system.Get();
+    if (!emitter) continue;
+    if (skidding) {
+      emitter->Emit(1);
+      emitter->Play();
+    } else if (emitter->IsEmitting()) {
+      emitter->StopEmitting();
+    }
+  }
+}
+
+void SkitEmiterNew::Reflect(ClassBuilder<SkitEmiterNew>& c) {
+  c.Field<&SkitEmiterNew::skid>("skid").Field<&SkitEmiterNew::emiter>("emiter");
 }
 
 void VolumeControllerNew::Update() {

@@ -1,14 +1,17 @@
 #pragma once
 // Small behaviours designers put on map objects: props that bob, turn or follow, a teleporter,
 // collectable skulls, sounds started at creation or by something entering a trigger, a light
-// that dims away, the fade-in from white as a scene starts, and the wind that rises in a fall.
+// that dims away, the fade-in from white as a scene starts, a car's tyre smoke while it skids,
+// and the wind that rises in a fall.
 #include <string>
 #include <vector>
 
 #include "engine/core/Reflection.h"
 
+class CarController;
 class CharacterController;
 class HUDManager;
+class ParticleSystem;
 
 class MoveUpAndDownNew : public Behaviour {
  public:
@@ -123,6 +126,19 @@ class FadeOutNew : public Behaviour {
   void Update() override;
 
   static void Reflect(ClassBuilder<FadeOutNew>& c);
+};
+
+// Tyre smoke: the car's emitters puff while its tyres slide past their grip and stop emitting
+// when they hold again (the smoke already out drifts away).
+class SkitEmiterNew : public Behaviour {
+ public:
+  Ref<CarController> skid;  // the car whose physics tells whether the tyres skid
+  std::vector<Ref<ParticleSystem>> emiter;
+
+  void Start() override;
+  void Update() override;
+
+  static void Reflect(ClassBuilder<SkitEmiterNew>& c);
 };
 
 // The wind of a fall: louder and higher while the player drops or rises fast.

@@ -15,6 +15,10 @@ CONCRETE, GLASS, WOOD, METAL = "world_concrete", "world_glass", "world_wood", "w
 GLOW = "world_glow"
 SIDE_YAW = {"S": 180.0, "N": 0.0, "E": 90.0, "W": -90.0}
 
+# A building shows its full model (openings, stairs, fittings, furniture) while the camera is
+# within 40 m of its walls, and beyond that a solid block with its roof and windows.
+DETAIL_REACH = 40.0
+
 templates = {}  # template name -> root object
 ladders = []  # (template, local position) for the report
 
@@ -269,12 +273,27 @@ def storey_building(name, w, d, floors, wall="#C9C5BB", trim="#A29D93", floor_co
         extra(shell=shell, metal=metal, wood=wood, glass=glass, cols=cols, level=level)
 
     key = "world_bld_" + name.lower()
-    children = compact([
+    block = Model()
+    block_top = top + (parapet if roof == "flat" else 0.0)
+    block.box_span(-w / 2, w / 2, plinth, block_top, -d / 2, d / 2, color=wall)
+    near = obj("Detail0", static=True, children=compact([
         visual("Shell", shell, key + "_shell", shell_material, tag=shell_tag),
         visual("Roof", roof_model, key + "_roof", roof_material, tag=roof_tag),
-        visual("Windows", glass, key + "_glass", GLASS, tag="Glass", shadows=False),
         visual("Fittings", metal, key + "_metal", METAL, tag="Metal"),
-        visual("Furniture", wood, key + "_wood", WOOD, tag="Wood"),
+        visual("Furniture", wood, key + "_wood", WOOD, tag="Wood")]))
+    far = obj("Detail1", static=True, children=compact([
+        visual("Block", block, key + "_block", shell_material, tag=shell_tag),
+        visual("Roof", roof_model, key + "_roof", roof_material, tag=roof_tag)]))
+    for level, model in enumerate((near, far)):
+        for part in model["children"]:
+            part["behaviours"][0]["detailLevel"] = level
+    reach = DETAIL_REACH + math.hypot(w, d) / 2
+    lod = {"class": "LODcontrol", "distRanges": [round(reach, 1)],
+           "lodModels": ["Detail0", "Detail1"]}
+    children = compact([
+        near,
+        far,
+        visual("Windows", glass, key + "_glass", GLASS, tag="Glass", shadows=False),
         cols.group(),
         glass_cols.group("GlassColliders"),
         obj("ShopWindows", children=shop_windows) if shop_windows else None,
@@ -288,7 +307,7 @@ def storey_building(name, w, d, floors, wall="#C9C5BB", trim="#A29D93", floor_co
                             behaviours=[box_collider((1.2, height, 0.8), (0, height / 2, 0), True),
                                         {"class": "LadderEntity"}]))
         ladders.append(("WorldBld" + name, (lx, lz), top))
-    root = obj("WorldBld" + name, static=True, children=children)
+    root = obj("WorldBld" + name, static=True, behaviours=[lod], children=children)
     templates["WorldBld" + name] = root
     return root
 

@@ -103,13 +103,14 @@ def nature(grid, zones):
                 pine = h > 14 or rng.random() < 0.45
                 kind = ("pine_%d" if pine else "oak_%d") % rng.randrange(3)
                 children.append(P.place(kind, "Tree%d" % trees, (px, low - 0.15, pz),
-                                        rng.uniform(0, 360), rng.uniform(0.8, 1.3)))
+                                        rng.uniform(0, 360), rng.uniform(0.8, 1.3),
+                                        lod_path="Tree%d" % trees))
                 trees += 1
             elif roll < p_tree + 0.025:
                 low = min(T.sample(grid, px + dx, pz + dz) for dx in (-1, 1) for dz in (-1, 1))
                 children.append(P.place("rock_%d" % rng.randrange(3), "Rock%d" % rocks,
                                         (px, low - 0.3, pz), rng.uniform(0, 360),
-                                        rng.uniform(0.7, 1.6)))
+                                        rng.uniform(0.7, 1.6), lod_path="Rock%d" % rocks))
                 rocks += 1
             elif roll < p_tree + 0.07 and slope < 25:
                 children.append(P.place("bush", "Bush%d" % bushes, (px, h - 0.1, pz),

@@ -47,10 +47,16 @@ run() {  # view frames [screenshot]
     exit 1
   fi
   echo "$start $end" | awk '{ printf "%.3f", $2 - $1 }'
+  # What the last frame drew: the same on any machine, whatever its load.
+  python3 -c "import json,sys; r=json.load(open(sys.argv[1])).get('render', {}); \
+print('', r.get('drawCalls', 0), r.get('shadowDrawCalls', 0), r.get('triangles', 0), \
+r.get('fragments', 0))" \
+    "$work/report.json"
 }
 
 mkdir -p "$shots"
-printf '%-14s %8s %10s\n' view fps ms/frame
+echo "load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-14s %8s %10s %7s %7s %9s %10s\n' view fps ms/frame draws shadow triangles fragments
 for view in $views; do
   case $view in
     Level*) name=map_level${view#Level} ;;
@@ -58,5 +64,6 @@ for view in $views; do
   esac
   short=$(run "$view" 60)
   long=$(run "$view" 360 "$shots/$name.png")
-  echo "$view $short $long" | awk '{ d = $3 - $2; printf "%-14s %8.1f %10.2f\n", $1, 300 / d, d * 1000 / 300 }'
+  echo "$view $short $long" | awk '{ d = $7 - $2; printf "%-14s %8.1f %10.2f %7d %7d %9d %10d\n",
+    $1, 300 / d, d * 1000 / 300, $8, $9, $10, $11 }'
 done

@@ -13,46 +13,69 @@ DIRT, GLASS, GLOW = "world_dirt", "world_glass", "world_glow"
 
 # kind -> (mesh, material, tag, collider size, collider centre, casts shadows)
 KINDS = {}
+# kind -> the coarser mesh shown beyond DETAIL_TO (trees and rocks)
+FAR_MESHES = {}
+# Trees and rocks keep their full model while the camera is within 40 m of them (their crowns
+# reach about 3 m from the trunk), and fewer sides beyond.
+DETAIL_TO = 44.0
 
 
-def kind(name, model, material, tag, size=None, centre=(0, 0, 0), shadows=True):
+def kind(name, model, material, tag, size=None, centre=(0, 0, 0), shadows=True, far=None):
     KINDS[name] = (write_mesh("world_prop_" + name, model), material, tag, size, centre, shadows)
+    if far:
+        FAR_MESHES[name] = write_mesh("world_prop_" + name + "_far", far)
 
 
-def place(kind_name, name, position, yaw=0.0, scale=1.0, collide=True, static=True):
+def place(kind_name, name, position, yaw=0.0, scale=1.0, collide=True, static=True, lod_path=None):
+    """A prop; with `lod_path` (its path from the template root) a kind with a coarser mesh
+    gets both models under an LODcontrol."""
     mesh, material, tag, size, centre, shadows = KINDS[kind_name]
     behaviours = [renderer(mesh, material, shadows)]
+    children = None
+    if lod_path and kind_name in FAR_MESHES:
+        children = []
+        for level, shown in enumerate((mesh, FAR_MESHES[kind_name])):
+            model = renderer(shown, material, shadows)
+            model["detailLevel"] = level
+            children.append(obj("Detail%d" % level, static=static, behaviours=[model]))
+        behaviours = [{"class": "LODcontrol", "distRanges": [DETAIL_TO],
+                       "lodModels": [lod_path + "/" + c["name"] for c in children]}]
     if collide and size:
         behaviours.append(box_collider(size, centre))
     s = scale if isinstance(scale, (tuple, list)) else (scale, scale, scale)
     return obj(name, position=position, rotation=(0, yaw, 0),
                scale=None if s == (1.0, 1.0, 1.0) else s, tag=tag, static=static,
-               behaviours=behaviours)
+               behaviours=behaviours, children=children)
 
 
 def build_kinds():
     # --- nature ---
     for i, (height, crowns, color) in enumerate([(9.0, 3, "#3E6B35"), (12.0, 4, "#35603A"),
                                                  (7.0, 3, "#4A7438")]):
-        m = Model()
-        m.cylinder((0, height * 0.25, 0), 0.22, height * 0.5, "#5C4430", segments=6)
-        for c in range(crowns):
-            base = height * (0.22 + 0.19 * c)
-            radius = 2.4 * (1.0 - c / (crowns + 0.6))
-            m.cone((0, base, 0), radius, height * 0.42, color, segments=8)
-        kind("pine_%d" % i, m, NATURE, "Wood", (0.5, height * 0.5, 0.5), (0, height * 0.25, 0))
+        near, far = Model(), Model()
+        for m, sides in ((near, 8), (far, 5)):
+            m.cylinder((0, height * 0.25, 0), 0.22, height * 0.5, "#5C4430", segments=sides - 2)
+            for c in range(crowns):
+                base = height * (0.22 + 0.19 * c)
+                radius = 2.4 * (1.0 - c / (crowns + 0.6))
+                m.cone((0, base, 0), radius, height * 0.42, color, segments=sides)
+        kind("pine_%d" % i, near, NATURE, "Wood", (0.5, height * 0.5, 0.5),
+             (0, height * 0.25, 0), far=far)
     for i, (height, color, blobs) in enumerate([
             (7.5, "#4F7A34", [(0, 0, 0, 2.6), (1.3, -0.6, 0.6, 1.9), (-1.2, -0.4, -0.7, 2.0)]),
             (9.0, "#5D8A3A", [(0, 0, 0, 3.0), (1.5, -0.9, -0.5, 2.1), (-1.1, -0.6, 1.2, 2.2),
                               (0.2, 1.1, 0.1, 1.8)]),
             (6.0, "#6E8E3C", [(0, 0, 0, 2.2), (-1.0, -0.3, 0.5, 1.6)])]):
-        m = Model()
-        m.cylinder((0, height * 0.3, 0), 0.28, height * 0.6, "#5E4632", segments=6)
-        m.box((0.5, height * 0.5, 0), (1.4, 0.16, 0.16), "#5E4632", rotation=(0, 20, 35))
-        for dx, dy, dz, radius in blobs:
-            m.sphere((dx, height * 0.72 + dy, dz), radius, color, segments=8, rings=6,
-                     scale=(1.0, 0.82, 1.0))
-        kind("oak_%d" % i, m, NATURE, "Wood", (0.6, height * 0.6, 0.6), (0, height * 0.3, 0))
+        near, far = Model(), Model()
+        for m, (sides, rings) in ((near, (8, 6)), (far, (5, 4))):
+            m.cylinder((0, height * 0.3, 0), 0.28, height * 0.6, "#5E4632", segments=sides - 2)
+            if m is near:
+                m.box((0.5, height * 0.5, 0), (1.4, 0.16, 0.16), "#5E4632", rotation=(0, 20, 35))
+            for dx, dy, dz, radius in blobs:
+                m.sphere((dx, height * 0.72 + dy, dz), radius, color, segments=sides, rings=rings,
+                         scale=(1.0, 0.82, 1.0))
+        kind("oak_%d" % i, near, NATURE, "Wood", (0.6, height * 0.6, 0.6), (0, height * 0.3, 0),
+             far=far)
     m = Model()
     m.sphere((0, 0.5, 0), 0.9, "#4C7434", segments=7, rings=5, scale=(1.2, 0.75, 1.0))
     m.sphere((0.7, 0.4, 0.3), 0.6, "#58803A", segments=6, rings=4)
@@ -62,15 +85,16 @@ def build_kinds():
             [(0, 0.7, 0, 1.6, (1.2, 0.8, 0.9)), (1.3, 0.35, 0.5, 0.9, (1.0, 0.7, 1.1))],
             [(0, 1.2, 0, 2.4, (1.3, 0.75, 1.0)), (-1.8, 0.5, 0.9, 1.2, (1.0, 0.8, 1.0)),
              (1.6, 0.4, -1.0, 1.0, (1.2, 0.7, 0.9))]]):
-        m = Model()
+        near, far = Model(), Model()
         extent = 0.0
-        for dx, dy, dz, radius, scale in parts:
-            m.sphere((dx, dy, dz), radius, "#8C8A84", segments=7, rings=5, scale=scale,
-                     rotation=(8, 30 * len(m.parts), 5))
-            extent = max(extent, abs(dx) + radius * scale[0], abs(dz) + radius * scale[2])
+        for m, (sides, rings) in ((near, (7, 5)), (far, (5, 3))):
+            for dx, dy, dz, radius, scale in parts:
+                m.sphere((dx, dy, dz), radius, "#8C8A84", segments=sides, rings=rings,
+                         scale=scale, rotation=(8, 30 * len(m.parts), 5))
+                extent = max(extent, abs(dx) + radius * scale[0], abs(dz) + radius * scale[2])
         top = max(dy + radius * scale[1] for dx, dy, dz, radius, scale in parts)
-        kind("rock_%d" % i, m, CONCRETE, "Concrete", (extent * 1.6, top, extent * 1.4),
-             (0, top / 2, 0))
+        kind("rock_%d" % i, near, CONCRETE, "Concrete", (extent * 1.6, top, extent * 1.4),
+             (0, top / 2, 0), far=far)
     m = Model()
     m.cylinder((0, 0.6, 0), 0.75, 1.2, "#D8C27A", segments=10, rotation=(0, 0, 90))
     kind("haybale", m, DIRT, "Grass", (1.2, 1.5, 1.5), (0, 0.6, 0))

@@ -15,8 +15,16 @@ HEIGHT = 80.0
 BASE_Y = -6.0
 RES = 257  # 4 m cells
 CELL = SIZE / (RES - 1)
-TILES = 8  # 128 m tiles, culled one by one
-TILE_SAMPLES = (RES - 1) // TILES + 1
+TILES = 16  # 64 m tiles, culled one by one
+TILE_CELLS = (RES - 1) // TILES
+TILE = SIZE / TILES
+WATER_TILES = 8  # 128 m water planes
+# Each tile in two detail levels: every sample up close, every second one (8 m cells) from
+# DETAIL_TO on. A tile whose centre is that far has no point nearer than 40 m (half its
+# diagonal is 45 m), so the ground within 40 m is always the full one. The skirts hide the
+# slits where a coarse tile meets a fine one.
+DETAIL_TO = 86.0
+SKIRT = 2.0
 WATER_Y = -1.0
 RIVER_HALF = 11.0
 
@@ -128,32 +136,38 @@ def write_terrain(zones):
         "bands": BANDS, "low": LOW_COLOR, "high": HIGH_COLOR, "heights": heights},
         compact_lists=False)
     children = []
-    n = TILE_SAMPLES
     for tj in range(TILES):
         for ti in range(TILES):
-            tile = []
-            wet = False
-            for j in range(n):
-                row = tj * (n - 1) + j
-                for i in range(n):
-                    col = ti * (n - 1) + i
-                    tile.append(heights[row * RES + col])
-                    wet |= grid[row * RES + col] < WATER_Y
-            name = "world_terrain_%d_%d" % (ti, tj)
-            write_asset("meshes/" + name + ".json", {
-                "type": "terrain", "size": [SIZE / TILES, HEIGHT, SIZE / TILES],
-                "resolution": n, "low": LOW_COLOR, "high": HIGH_COLOR, "heights": tile},
-                compact_lists=False)
-            origin = (ti * SIZE / TILES, 0.0, tj * SIZE / TILES)
-            children.append(obj("Tile_%d_%d" % (ti, tj), position=origin, static=True,
-                                behaviours=[renderer(name, "world_terrain", shadows=False)]))
+            tile_name = "Tile_%d_%d" % (ti, tj)
+            models = []
+            for level, (suffix, step) in enumerate((("", 1), ("_far", 2))):
+                name = "world_terrain_%d_%d%s" % (ti, tj, suffix)
+                write_asset("meshes/" + name + ".json", {
+                    "type": "terrain_tile", "terrain": "world_terrain",
+                    "first": [ti * TILE_CELLS, tj * TILE_CELLS], "cells": TILE_CELLS,
+                    "step": step, "skirt": SKIRT, "low": LOW_COLOR, "high": HIGH_COLOR})
+                shown = renderer(name, "world_terrain", shadows=False)
+                shown["detailLevel"] = level
+                models.append(obj("Detail%d" % level, position=(-TILE / 2, 0.0, -TILE / 2),
+                                  static=True, behaviours=[shown]))
+            centre = ((ti + 0.5) * TILE, 0.0, (tj + 0.5) * TILE)
+            lod = {"class": "LODcontrol", "distRanges": [DETAIL_TO],
+                   "lodModels": [tile_name + "/" + m["name"] for m in models]}
+            children.append(obj(tile_name, position=centre, static=True, behaviours=[lod],
+                                children=models))
+    for tj in range(WATER_TILES):
+        for ti in range(WATER_TILES):
+            n = (RES - 1) // WATER_TILES
+            wet = any(grid[(tj * n + j) * RES + ti * n + i] < WATER_Y
+                      for j in range(n + 1) for i in range(n + 1))
             if wet:
-                centre = (origin[0] + SIZE / TILES / 2, WATER_Y - BASE_Y, origin[2] + SIZE / TILES / 2)
+                side = SIZE / WATER_TILES
+                centre = ((ti + 0.5) * side, WATER_Y - BASE_Y, (tj + 0.5) * side)
                 children.append(obj("Water_%d_%d" % (ti, tj), position=centre, static=True,
                                     behaviours=[renderer("world_water_tile", "world_water",
                                                          shadows=False)]))
     write_asset("meshes/world_water_tile.json",
-                {"type": "plane", "size": [SIZE / TILES, SIZE / TILES]})
+                {"type": "plane", "size": [SIZE / WATER_TILES, SIZE / WATER_TILES]})
     # Invisible walls just inside the mountains keep everyone on the map.
     for name, centre, size in (
             ("BoundNorth", (HALF, 60, SIZE - 14), (SIZE, 140, 2)),

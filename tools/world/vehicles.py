@@ -268,6 +268,19 @@ def _template(name, spec):
         children.append(obj("Windows", behaviours=[
             renderer(write_mesh(mesh + "_glass", glass_model), GLASS, shadows=False)]))
     children += colliders + models + [sounds]
+    # Tyre smoke from the rear wheels' contact patches while the tyres skid.
+    smoke = [obj("SkidSmoke" + suffix, position=(sx * spec["track"], 0.15, sz * spec["axle"]),
+                 rotation=(-90, 0, 0), active=False, behaviours=[{
+                     "class": "ParticleSystem", "playOnAwake": False, "emissionRate": 0,
+                     "startLifetime": [1.2, 2.0], "startSpeed": [0.3, 0.8],
+                     "startSize": [0.4, 0.7], "startColor": "#A8A49C58",
+                     "endColor": "#B4B0A800", "endSize": 3.0, "gravityModifier": -0.05,
+                     "drag": 1.5, "shape": "Cone", "shapeAngle": 35, "shapeRadius": 0.2,
+                     "simulationSpace": "World", "maxParticles": 120}])
+             for suffix, sx, sz in WHEELS if sz < 0]
+    children += smoke
+    behaviours.append({"class": "SkitEmiterNew", "skid": at("."),
+                       "emiter": [at(e["name"]) for e in smoke]})
     exit_point = obj("ExitPoint", position=(-(W / 2 + 0.9), 1.1, 0.3))
     bumper = obj("Bumper", layer=IGNORE_RAYCAST,
                  behaviours=[box_collider((W + 0.1, body_size[1] * 0.8, L + 0.3),

@@ -250,8 +250,9 @@ TEST_F(RenderTest, DecalSpritesAreClearAroundTheirShape) {
 TEST_F(RenderTest, StaticRenderersDrawOncePerMaterialAndSplitAroundHiddenOnes) {
   AddCamera();
   std::vector<MeshRenderer*> reds;
-  for (int i = 0; i < 50; ++i) reds.push_back(&AddBox(Vec3(i % 10 - 5, i / 10, 20), "Red", true));
-  for (int i = 0; i < 50; ++i) AddBox(Vec3(i % 10 - 5, i / 10 + 6, 20), "Blue", true);
+  // All in one cell of the ground, so each material is one batch.
+  for (int i = 0; i < 50; ++i) reds.push_back(&AddBox(Vec3(i % 10 + 1, i / 10, 20), "Red", true));
+  for (int i = 0; i < 50; ++i) AddBox(Vec3(i % 10 + 1, i / 10 + 6, 20), "Blue", true);
   const int sky = 1;
   EXPECT_EQ(DrawsAfterFrame(), 2 + sky);
   EXPECT_EQ(render.Stats().staticBatches, 2);
@@ -265,6 +266,29 @@ TEST_F(RenderTest, StaticRenderersDrawOncePerMaterialAndSplitAroundHiddenOnes) {
   reds[0]->GetMaterial().color = Color(0, 1, 0, 1);  // its own look: leaves the batch
   EXPECT_EQ(DrawsAfterFrame(), 3 + sky);
   EXPECT_EQ(render.Stats().visibleRenderers, 100);
+}
+
+TEST_F(RenderTest, StaticBatchesSplitByGroundCellAndDetailLevelAndHoldModelsSwitchedOff) {
+  AddCamera();
+  const float cell = RenderSystem::kBatchCell;
+  AddBox(Vec3(2, 0, 20), "Red", true);
+  AddBox(Vec3(4, 0, 20), "Red", true);
+  AddBox(Vec3(cell + 2, 0, cell + 30), "Red", true);  // the next cell along both axes
+  MeshRenderer& nearModel = AddBox(Vec3(6, 0, 20), "Red", true);
+  MeshRenderer& farModel = AddBox(Vec3(6, 0, 20), "Red", true);
+  farModel.detailLevel = 1;
+  farModel.Owner().SetActive(false);  // a detail model not shown when the batches are built
+  const int sky = 1;
+  EXPECT_EQ(DrawsAfterFrame(), 2 + sky) << "one range per cell; the hidden level draws nothing";
+  EXPECT_EQ(render.Stats().staticBatches, 3);
+  EXPECT_GE(farModel.batchIndex, 0) << "batched while switched off";
+  EXPECT_NE(farModel.batchIndex, nearModel.batchIndex);
+
+  nearModel.Owner().SetActive(false);
+  farModel.Owner().SetActive(true);
+  EXPECT_EQ(DrawsAfterFrame(), 3 + sky);
+  EXPECT_EQ(render.Stats().staticBatches, 3) << "the shown level joined its batch, not a lone draw";
+  EXPECT_EQ(render.Stats().visibleRenderers, 4);
 }
 
 TEST_F(RenderTest, WhatTheCameraCannotSeeIsNotDrawn) {
@@ -423,6 +447,59 @@ TEST_F(RenderTest, TerrainHeightAndSurfaceComeFromItsRecipe) {
   } cases[] = {{-5.0f, 0}, {-2.5f, 0}, {2.5f, 1}, {4.0f, 1}};
   for (const Case& c : cases)
     EXPECT_EQ(terrain->GetMainTexture(Vec3(c.x, 0, 0)), c.layer) << "x = " << c.x;
+}
+
+TEST_F(RenderTest, TerrainTilesLieOnTheirTerrainAtEveryStepAndHangSkirtsOutwards) {
+  auto terrain = RenderAssets::FindTerrainData("Hills");
+  auto fine = RenderAssets::FindMesh("HillsNear");
+  auto coarse = RenderAssets::FindMesh("HillsFar");
+  ASSERT_TRUE(terrain && fine && coarse);
+  auto groundAt = [&](const Vec3& p) {  // the terrain's own sample under a vertex (2 m cells)
+    int x = int(std::lround(p.x / 2.0f)), z = int(std::lround(p.z / 2.0f));
+    return terrain->heights[size_t(z * 5 + x)] * 10.0f;
+  };
+  EXPECT_EQ(fine->vertices.size(), 25u);
+  EXPECT_EQ(fine->indices.size() / 3, 32u);
+  for (const MeshVertex& v : fine->vertices) EXPECT_NEAR(v.position.y, groundAt(v.position), 1e-4f);
+
+  // Every second sample (3 x 3), then a strip of two rows of 3 down each of the 4 edges.
+  ASSERT_EQ(coarse->vertices.size(), 9u + 4u * 3u * 2u);
+  EXPECT_EQ(coarse->indices.size() / 3, 8u + 4u * 2u * 2u);
+  Vec3 centre(4.0f, 0.0f, 4.0f);
+  auto corner = [&](const Mesh& mesh, size_t t, int k) {
+    return mesh.vertices[mesh.indices[t + size_t(k)]].position;
+  };
+  float upWinding = glm::dot(glm::cross(corner(*fine, 0, 1) - corner(*fine, 0, 0),
+                                        corner(*fine, 0, 2) - corner(*fine, 0, 0)),
+                             Math::kUp);
+  ASSERT_NE(upWinding, 0.0f);
+  for (size_t t = 0; t < coarse->indices.size(); t += 3) {
+    const Vec3& a = coarse->vertices[coarse->indices[t]].position;
+    const Vec3& b = coarse->vertices[coarse->indices[t + 1]].position;
+    const Vec3& c = coarse->vertices[coarse->indices[t + 2]].position;
+    Vec3 face = glm::cross(b - a, c - a);
+    bool hangs = std::min({a.y - groundAt(a), b.y - groundAt(b), c.y - groundAt(c)}) < -1.0f;
+    if (!hangs) {
+      for (const Vec3* p : {&a, &b, &c}) EXPECT_NEAR(p->y, groundAt(*p), 1e-4f);
+      continue;
+    }
+    // Skirts face away from the tile as the ground faces up: both wound alike.
+    Vec3 out = (a + b + c) / 3.0f - centre;
+    out.y = 0.0f;
+    EXPECT_GT(glm::dot(face, out) * upWinding, 0.0f) << "a skirt triangle faces into the tile";
+  }
+  // Shaded from the full grid: a coarse vertex has the fine tile's normal there.
+  for (size_t i = 0; i < 9; ++i)
+    for (const MeshVertex& f : fine->vertices)
+      if (glm::length(f.position - coarse->vertices[i].position) < 1e-4f)
+        EXPECT_LT(glm::length(f.normal - coarse->vertices[i].normal), 1e-4f);
+
+  EXPECT_FALSE(RenderAssets::FindMesh("HillsPastTheEdge"));
+  bool named = false;
+  for (const LogLine& line : Log::Lines())
+    named |= line.text.find("HillsPastTheEdge") != std::string::npos &&
+             line.text.find("past the terrain") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 }  // namespace

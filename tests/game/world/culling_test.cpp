@@ -2,6 +2,8 @@
 
 #include "WorldFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/world/DistanceCulling.h"
 
 namespace {
@@ -19,6 +21,37 @@ class CullingTest : public WorldPropsTest {
     return path;
   }
 };
+
+TEST_F(CullingTest, MergedModelsMakeOneCombinedMeshPerMaterialAndAModelessRendererStays) {
+  SceneObject& yard = world.CreateObject("Yard");
+  yard.transform.SetPosition(Vec3(10, 0, 0));
+  auto part = [&](const char* name, const char* material, bool withMesh, const Vec3& at) {
+    SceneObject& object = world.CreateObject(name, &yard.transform);
+    object.transform.SetPosition(at);
+    auto* renderer = object.AddBehaviour<MeshRenderer>();
+    if (withMesh) renderer->SetMesh(MeshRecipes::Box(Vec3(1.0f)));
+    renderer->SetMaterialByName(material);
+    return renderer;
+  };
+  MeshRenderer* crates[] = {part("CrateA", "world_wood", true, Vec3(10, 0, 2)),
+                            part("CrateB", "world_wood", true, Vec3(12, 0, 2))};
+  MeshRenderer* drum = part("Drum", "world_metal", true, Vec3(14, 0, 2));
+  MeshRenderer* empty = part("Empty", "world_wood", false, Vec3(16, 0, 2));
+  yard.AddBehaviour<CombineMeshes>();
+  Frames(1);
+  std::vector<MeshRenderer*> combined;
+  for (Transform* child : yard.transform.Children())
+    if (child->Owner().name == "Combined mesh")
+      combined.push_back(child->Owner().GetBehaviour<MeshRenderer>());
+  ASSERT_EQ(combined.size(), 2u) << "the two crates share one";
+  EXPECT_EQ(combined[0]->SharedMaterial()->Name(), "world_wood");
+  EXPECT_EQ(combined[0]->SharedMesh()->indices.size(), 2 * crates[0]->SharedMesh()->indices.size());
+  EXPECT_NEAR(combined[0]->SharedMesh()->LocalBounds().Center().x, 1.0f, 1e-4f)
+      << "placed in the yard's own space";
+  EXPECT_EQ(combined[1]->SharedMaterial()->Name(), "world_metal");
+  for (MeshRenderer* merged : {crates[0], crates[1], drum}) EXPECT_FALSE(merged->IsEnabled());
+  EXPECT_TRUE(empty->IsEnabled()) << "nothing to merge: it stays as it is";
+}
 
 TEST_F(CullingTest, TheModelFollowsTheCameraAcrossTheLimits) {
   Camera& camera = MainCamera();

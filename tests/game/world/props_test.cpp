@@ -1,6 +1,8 @@
 #include "WorldFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/CarController.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Light.h"
 #include "game/world/WorldProps.h"
 
@@ -100,6 +102,32 @@ TEST_F(WorldLifeTest, TheFallWindOnlyFollowsTheTimeScaleInSlowMotion) {
   Frames(1);
   EXPECT_LT(controller->vol, 0.5f) << "standing still, the wind dies down";
   EXPECT_FLOAT_EQ(source->volume, controller->vol + 0.25f);
+}
+
+TEST_F(WorldLifeTest, TyreSmokePuffsWhileTheCarSkidsAndStopsEmittingWhenItGrips) {
+  SceneObject& body = world.CreateObject("Car");
+  auto* car = body.AddBehaviour<CarController>();
+  car->SetEnabled(false);  // the tyres' grip is the car's own test: here the flag is set by hand
+  SceneObject& puff = world.CreateObject("SkidSmoke");
+  puff.SetActive(false);
+  auto* smoke = puff.AddBehaviour<ParticleSystem>();
+  smoke->playOnAwake = false;
+  smoke->emissionRate = 0.0f;
+  smoke->startLifetime = Vec2(5.0f);
+  auto* emitter = body.AddBehaviour<SkitEmiterNew>();
+  emitter->skid = car;
+  emitter->emiter = {Ref<ParticleSystem>(smoke)};
+  Frames(1);
+  EXPECT_TRUE(puff.ActiveSelf()) << "the emitters are switched on at the start";
+  EXPECT_TRUE(smoke->Particles().empty()) << "no smoke while the tyres grip";
+  car->skidding = true;
+  Frames(3);
+  EXPECT_EQ(smoke->Particles().size(), 3u) << "one puff a frame";
+  EXPECT_TRUE(smoke->IsEmitting());
+  car->skidding = false;
+  Frames(2);
+  EXPECT_FALSE(smoke->IsEmitting());
+  EXPECT_EQ(smoke->Particles().size(), 3u) << "the smoke already out lives on";
 }
 
 }  // namespace
