@@ -5,8 +5,8 @@ Two templates the game map instances:
 - MissionEnemies (root "Enemies"): one inactive group per level, Level0 .. Level10, holding
   its soldiers (guard posts or patrol routes), the cover points they fight from, the zombies
   of the levels that have them, the jets circling over it and the drones rising from its
-  drone nest, the rocket launcher lying where a level offers one, and the end points a level's
-  own design needs.
+  drone nest, the rocket launcher lying where a level offers one, the car a level's start
+  would otherwise lack, and the end points a level's own design needs.
 
 Jets fly a ring of six waypoints about 70 m up and 90 m round the fight: the player's camera
 sees 150 m, so a jet on a wider route would be out of sight (and out of reach) most of the
@@ -113,8 +113,14 @@ LEVELS = [
         "survival": (25.0, 1000),
     },
     {   # 10: the final strike on the fenced base, its gate and helipad held by sentry guns.
+        # A car waits on the road by the start. The guns are turned so that their arcs leave a
+        # way in that a player can find: the gate's gun covers the gate's west half and the
+        # yard west of it, and from the road's east side it stands in sight through the gate but
+        # outside its arc, where a player can shoot it; the pad's gun covers the yard between
+        # the headquarters and the pad, not the way from the gate.
         "spawn": (260, 30, 0),
-        "sentries": [(260, 124, 180), (283, 151, 200)],
+        "car": ("SUV", (263.5, 40), 0),
+        "sentries": [(260, 124, 240), (283, 151, 290)],
         "soldiers": [(254, 112, 180), (266, 112, 180), ("route", [(240, 124), (280, 124)]),
                      (232, 140, 180), (244, 160, 200), (225, 196, 180), (255, 196, 180),
                      (285, 196, 180), ("route", [(300, 130), (300, 200)]), (212, 178, 120)],
@@ -239,6 +245,10 @@ def _group(grid, index, level):
     for n, (x, z) in enumerate(level.get("drones", []), 1):
         children.append(obj("Drone%d" % n, template="OrbDrone",
                             position=(x, _ground(grid, x, z) + 3.0, z)))
+    if "car" in level:
+        kind, (x, z), yaw = level["car"]
+        children.append(obj("Car", template="Vehicle" + kind,
+                            position=(x, _ground(grid, x, z), z), rotation=(0, yaw, 0)))
     if "launcher" in level:
         x, z = level["launcher"]
         children.append(obj("LauncherPickup", template="PickupLauncher",

@@ -11,11 +11,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "game/enemies/WaveSpawner.h"
+#include "game/explosives/SentryGun.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainmenuManager.h"
 #include "game/soldiers/SoldierHealth.h"
 #include "game/ui/HUDManager.h"
 #include "game/ui/Settings.h"
+#include "game/vehicles/UseVehicle.h"
 
 namespace {
 
@@ -210,6 +212,49 @@ TEST_F(SceneDataTest, TheMapHoldsElevenPlayableLevels) {
   EXPECT_EQ(UnsetReferences(*briefings[0]), std::vector<std::string>{});
   EXPECT_EQ(briefings[0]->LevelStatements.size(), 11u);
   ExpectWidgetCallsAnswered();
+}
+
+// The base's assault starts by a car, and its guns' arcs leave a way in: the gate's gun covers
+// the road's west half and stands outside its arc for a player on the east half; the pad's gun
+// does not cover the helicopter or the way to it from the gate. Yaw is measured as the gun
+// measures its arc, in the frame of the turret's stand.
+TEST_F(SceneDataTest, TheBaseAssaultLeavesAWayPastItsSentryGuns) {
+  Load(kMap);
+  auto* manager = world.FindFirst<LevelManager>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->m_levels.size(), 11u);
+  const Levels& base = manager->m_levels[10];
+  std::vector<UseVehicleNew2*> cars;
+  base.EnemyObj->GetBehavioursInChildren(cars, /*includeInactive=*/true);
+  ASSERT_FALSE(cars.empty());
+  EXPECT_LT(
+      Math::Distance(cars[0]->GetTransform().Position(), base.PlayerPos->transform.Position()),
+      20.0f);
+
+  std::vector<SentryGunAILogicsNew*> guns;
+  base.EnemyObj->GetBehavioursInChildren(guns, /*includeInactive=*/true);
+  ASSERT_EQ(guns.size(), 2u);
+  auto inArc = [](const SentryGunAILogicsNew& gun, float x, float z) {
+    const Transform& stand = *gun.GetTransform().Parent();
+    Vec3 local = stand.InverseTransformDirection(Vec3(x, 0.0f, z) - stand.Position());
+    float yaw = Math::kRad2Deg * std::atan2(local.x, local.z);
+    return std::abs(yaw) < gun.maxAngle;
+  };
+  const SentryGunAILogicsNew& gate = *guns[0];
+  const SentryGunAILogicsNew& pad = *guns[1];
+  struct Spot {
+    const char* what;
+    const SentryGunAILogicsNew& gun;
+    float x, z;
+    bool covered;
+  };
+  for (const Spot& spot : {Spot{"road, west half", gate, 255.0f, 80.0f, true},
+                           Spot{"road, east half", gate, 265.0f, 80.0f, false},
+                           Spot{"gate, east half", gate, 264.0f, 116.0f, false},
+                           Spot{"gate, east half", pad, 264.0f, 116.0f, false},
+                           Spot{"helicopter", pad, 295.0f, 140.0f, false},
+                           Spot{"yard west of the pad", pad, 250.0f, 150.0f, true}})
+    EXPECT_EQ(inArc(spot.gun, spot.x, spot.z), spot.covered) << spot.what;
 }
 
 TEST_F(SceneDataTest, TheMenuAndTheMapBriefTheSameMissions) {
