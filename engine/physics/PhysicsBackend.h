@@ -261,6 +261,7 @@ struct PhysicsWorld::Impl {
   int OverlapSphere(const Vec3& center, float radius, uint32_t mask, QueryTriggers triggers,
                     std::span<Collider*> results, bool stopAtFirst);
   bool BareRayTest(const Vec3& from, const Vec3& to) const;
+  bool LibraryRaycast(const Vec3& from, const Vec3& to, RaycastHit& hit) const;
   int BareSphereOverlap(const Vec3& center, float radius) const;
   // The mover's sweep of its own capsule (or of a sphere of `sphereRadius` when above 0) past
   // triggers and itself.

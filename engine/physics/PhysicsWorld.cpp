@@ -502,6 +502,10 @@ bool PhysicsWorld::BareRayTest(const Vec3& from, const Vec3& to) const {
   return impl_->BareRayTest(from, to);
 }
 
+bool PhysicsWorld::LibraryRaycast(const Vec3& from, const Vec3& to, RaycastHit& hit) const {
+  return impl_->LibraryRaycast(from, to, hit);
+}
+
 int PhysicsWorld::BareSphereOverlap(const Vec3& center, float radius) const {
   return impl_->BareSphereOverlap(center, radius);
 }
