@@ -174,4 +174,14 @@ BENCHMARK(BM_CarsOverBare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The scene is built before any benchmark runs, so that an instruction count of one benchmark
+// alone (valgrind --tool=callgrind --toggle-collect='*BM_CarsDriving*', and the same for
+// BM_BareBodies) holds only its steps.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TheScene();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
