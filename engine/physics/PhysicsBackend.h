@@ -280,7 +280,7 @@ struct PhysicsInternals {
   static Rigidbody::Pending& Pending(Rigidbody& rigidbody) { return rigidbody.pending_; }
   static void AimWheel(WheelCollider& wheel, Vec3& low, Vec3& high);
   static void SimulateWheel(WheelCollider& wheel, PhysicsWorld::Impl& impl, Rigidbody& body,
-                            float step);
+                            const Vec3& bodyCenter, float step);
   static bool& Registered(WheelCollider& wheel);
 };
 

@@ -1429,8 +1429,9 @@ void PhysicsWorld::Impl::SimulateWheels(float stepLength) {
       Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
       for (size_t i = first; i < end; ++i) PhysicsInternals::AimWheel(*wheels[i], low, high);
       GatherNear(low, high, Physics::kDefaultRaycastLayers, body);
+      Vec3 center = body->WorldCenterOfMass();
       for (size_t i = first; i < end; ++i)
-        PhysicsInternals::SimulateWheel(*wheels[i], *this, *body, stepLength);
+        PhysicsInternals::SimulateWheel(*wheels[i], *this, *body, center, stepLength);
     }
     first = end;
   }
@@ -1441,8 +1442,8 @@ void PhysicsInternals::AimWheel(WheelCollider& wheel, Vec3& low, Vec3& high) {
 }
 
 void PhysicsInternals::SimulateWheel(WheelCollider& wheel, PhysicsWorld::Impl& impl,
-                                     Rigidbody& body, float step) {
-  wheel.Simulate(impl, body, step);
+                                     Rigidbody& body, const Vec3& bodyCenter, float step) {
+  wheel.Simulate(impl, body, bodyCenter, step);
 }
 
 bool& PhysicsInternals::Registered(WheelCollider& wheel) {
