@@ -77,7 +77,7 @@ btVector3 WorldNormal(const btVector3& normal, bool inWorldSpace, const btCollis
 }
 
 // --- rays ---------------------------------------------------------------------------
-// Boxes, spheres and capsules are hit exactly by our own tests; meshes, hulls and height fields
+// Boxes, spheres, capsules and height fields are hit exactly by our own tests; meshes and hulls
 // by Bullet's. Either way, a shape the ray starts inside or touching is not seen.
 
 struct RayLine {
@@ -205,9 +205,9 @@ bool RayTriangle(const btVector3& from, const btVector3& to, const btVector3& v0
 }
 
 // A terrain collider's height field: the grid's cells under the ray, walked in order along it
-// (a 2D DDA), each as the field's two triangles split along the same diagonal as the library's,
-// so a car's wheels meet the same ground as everything else does, for a small part of the cost
-// of the library's general walk. Stops at the first cell past the nearest hit.
+// (a 2D DDA), each as the field's two triangles split along the same diagonal as the library's:
+// the same ground as the library's ray finds, at about a third of its cost, which counts most for
+// the cars' wheel rays every step. Stops at the first cell past the nearest hit.
 bool RayHeightField(const ColliderProxy& proxy, const btTransform& pose, const RayLine& ray,
                     float limit, float& t, btVector3& normal) {
   const int resolution = proxy.desc.resolution;
