@@ -136,7 +136,9 @@ void BM_CarsDriving(benchmark::State& state) {
   for (CarController* car : scene.cars) speed += car->speed;
   state.counters["mean_speed_mps"] = speed / float(kCars);
 }
-BENCHMARK(BM_CarsDriving)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps each, from the same start, so that their instruction counts compare.
+constexpr int kCountedSteps = 500;
+BENCHMARK(BM_CarsDriving)->Unit(benchmark::kMicrosecond)->Iterations(kCountedSteps);
 
 void BM_BareBodies(benchmark::State& state) {
   Scene& scene = TheScene();
@@ -144,7 +146,7 @@ void BM_BareBodies(benchmark::State& state) {
   for (auto _ : state) scene.Step(false);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_BareBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBodies)->Unit(benchmark::kMicrosecond)->Iterations(kCountedSteps);
 
 // Both in one run, step by step in turn, so the ratio sees the same machine load.
 void BM_CarsOverBare(benchmark::State& state) {
@@ -174,4 +176,14 @@ BENCHMARK(BM_CarsOverBare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The scene is built before any benchmark runs, so that an instruction count of one benchmark
+// alone (valgrind --tool=callgrind --toggle-collect='*BM_CarsDriving*', and the same for
+// BM_BareBodies, each run on its own with --benchmark_filter) holds only its steps.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TheScene();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

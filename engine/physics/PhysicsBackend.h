@@ -261,6 +261,7 @@ struct PhysicsWorld::Impl {
   int OverlapSphere(const Vec3& center, float radius, uint32_t mask, QueryTriggers triggers,
                     std::span<Collider*> results, bool stopAtFirst);
   bool BareRayTest(const Vec3& from, const Vec3& to) const;
+  bool LibraryRaycast(const Vec3& from, const Vec3& to, RaycastHit& hit) const;
   int BareSphereOverlap(const Vec3& center, float radius) const;
   // The mover's sweep of its own capsule (or of a sphere of `sphereRadius` when above 0) past
   // triggers and itself.
@@ -279,7 +280,7 @@ struct PhysicsInternals {
   static Rigidbody::Pending& Pending(Rigidbody& rigidbody) { return rigidbody.pending_; }
   static void AimWheel(WheelCollider& wheel, Vec3& low, Vec3& high);
   static void SimulateWheel(WheelCollider& wheel, PhysicsWorld::Impl& impl, Rigidbody& body,
-                            float step);
+                            const Vec3& bodyCenter, float step);
   static bool& Registered(WheelCollider& wheel);
 };
 

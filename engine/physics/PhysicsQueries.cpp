@@ -77,7 +77,7 @@ btVector3 WorldNormal(const btVector3& normal, bool inWorldSpace, const btCollis
 }
 
 // --- rays ---------------------------------------------------------------------------
-// Boxes, spheres and capsules are hit exactly by our own tests; meshes, hulls and height fields
+// Boxes, spheres, capsules and height fields are hit exactly by our own tests; meshes and hulls
 // by Bullet's. Either way, a shape the ray starts inside or touching is not seen.
 
 struct RayLine {
@@ -180,6 +180,127 @@ bool RayCapsule(const RayLine& ray, const btVector3& a, const btVector3& b, floa
   return true;
 }
 
+// One of the height field's triangles against the ray's segment in the field's space, with the
+// library's arithmetic (its triangle ray test with back faces filtered), so the hit is the same to
+// the last bits: the nearer hit below `fraction` moves it.
+bool RayTriangle(const btVector3& from, const btVector3& to, const btVector3& v0,
+                 const btVector3& v1, const btVector3& v2, float& fraction, btVector3& normal) {
+  btVector3 triangleNormal = (v1 - v0).cross(v2 - v0);
+  float plane = v0.dot(triangleNormal);
+  float distA = triangleNormal.dot(from) - plane;
+  float distB = triangleNormal.dot(to) - plane;
+  if (distA * distB >= 0.0f || distA <= 0.0f) return false;
+  float distance = distA / (distA - distB);
+  if (!(distance < fraction)) return false;
+  float tolerance = triangleNormal.length2() * -0.0001f;
+  btVector3 point;
+  point.setInterpolate3(from, to, distance);
+  btVector3 v0p = v0 - point, v1p = v1 - point, v2p = v2 - point;
+  if (v0p.cross(v1p).dot(triangleNormal) < tolerance) return false;
+  if (v1p.cross(v2p).dot(triangleNormal) < tolerance) return false;
+  if (v2p.cross(v0p).dot(triangleNormal) < tolerance) return false;
+  fraction = distance;
+  normal = triangleNormal;
+  return true;
+}
+
+// A terrain collider's height field: the grid's cells under the ray, walked in order along it
+// (a 2D DDA), each as the field's two triangles split along the same diagonal as the library's:
+// the same ground as the library's ray finds, at about a third of its cost, which counts most for
+// the cars' wheel rays every step. Stops at the first cell past the nearest hit.
+bool RayHeightField(const ColliderProxy& proxy, const btTransform& pose, const RayLine& ray,
+                    float limit, float& t, btVector3& normal) {
+  const int resolution = proxy.desc.resolution;
+  const std::vector<float>& heights = proxy.heightSamples;
+  if (resolution < 2 || heights.size() < size_t(resolution) * size_t(resolution)) return false;
+  const int cells = resolution - 1;
+  const btVector3 scale(proxy.desc.size.x / float(cells), 1.0f, proxy.desc.size.z / float(cells));
+  const float half = float(cells) / 2.0f;
+  const float lift = proxy.shapeOffset.y;  // the field is centred between its lowest and highest
+  btTransform toLocal = pose.inverse();
+  const btVector3 from = toLocal * ray.origin;
+  const btVector3 to = toLocal * ray.End();
+  auto vertex = [&](int x, int z) {
+    float height = heights[size_t(z) * size_t(resolution) + size_t(x)];
+    return btVector3(-half + float(x), height - lift, -half + float(z)) * scale;
+  };
+
+  // The segment in grid units, clipped to the grid.
+  float gridFrom[2] = {from.x() / scale.x() + half, from.z() / scale.z() + half};
+  float gridStep[2] = {(to.x() - from.x()) / scale.x(), (to.z() - from.z()) / scale.z()};
+  float enter = 0.0f, leave = 1.0f;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::abs(gridStep[axis]) < 1e-12f) {
+      if (gridFrom[axis] < 0.0f || gridFrom[axis] > float(cells)) return false;
+      continue;
+    }
+    float a = -gridFrom[axis] / gridStep[axis];
+    float b = (float(cells) - gridFrom[axis]) / gridStep[axis];
+    if (a > b) std::swap(a, b);
+    enter = std::max(enter, a);
+    leave = std::min(leave, b);
+  }
+  if (enter > leave) return false;
+
+  float fraction = std::min(1.0f, limit / ray.length);
+  // Hits nearer than the contact epsilon are not seen (a ray starting on the ground).
+  float nearest = Physics::kQueryContactEpsilon / ray.length;
+  bool found = false;
+  btVector3 foundNormal;
+  auto testCell = [&](int x, int z) {
+    btVector3 corner00 = vertex(x, z), corner01 = vertex(x, z + 1);
+    btVector3 corner10 = vertex(x + 1, z), corner11 = vertex(x + 1, z + 1);
+    const btVector3* triangles[2][3] = {{&corner00, &corner01, &corner10},
+                                        {&corner10, &corner01, &corner11}};
+    for (const auto& triangle : triangles) {
+      float candidate = fraction;
+      btVector3 candidateNormal;
+      if (!RayTriangle(from, to, *triangle[0], *triangle[1], *triangle[2], candidate,
+                       candidateNormal))
+        continue;
+      if (candidate < nearest) continue;
+      fraction = candidate;
+      foundNormal = candidateNormal;
+      found = true;
+    }
+  };
+
+  // Walk the cells from the clipped start.
+  float startAt = enter;
+  float position[2] = {gridFrom[0] + gridStep[0] * startAt, gridFrom[1] + gridStep[1] * startAt};
+  int cell[2], stepDirection[2];
+  float nextCrossing[2], crossingStride[2];
+  for (int axis = 0; axis < 2; ++axis) {
+    cell[axis] = std::clamp(int(std::floor(position[axis])), 0, cells - 1);
+    if (gridStep[axis] > 0.0f) {
+      stepDirection[axis] = 1;
+      crossingStride[axis] = 1.0f / gridStep[axis];
+      nextCrossing[axis] = (float(cell[axis] + 1) - gridFrom[axis]) / gridStep[axis];
+    } else if (gridStep[axis] < 0.0f) {
+      stepDirection[axis] = -1;
+      crossingStride[axis] = -1.0f / gridStep[axis];
+      nextCrossing[axis] = (float(cell[axis]) - gridFrom[axis]) / gridStep[axis];
+    } else {
+      stepDirection[axis] = 0;
+      crossingStride[axis] = 0.0f;
+      nextCrossing[axis] = 2.0f;
+    }
+  }
+  float cellEnter = startAt;
+  while (cellEnter <= leave && cellEnter <= fraction) {
+    testCell(cell[0], cell[1]);
+    int axis = nextCrossing[0] < nextCrossing[1] ? 0 : 1;
+    cellEnter = nextCrossing[axis];
+    cell[axis] += stepDirection[axis];
+    if (cell[axis] < 0 || cell[axis] >= cells) break;
+    nextCrossing[axis] += crossingStride[axis];
+  }
+  if (!found) return false;
+  t = fraction * ray.length;
+  normal = pose.getBasis() * foundNormal;
+  return true;
+}
+
 struct ShapeRay : btCollisionWorld::RayResultCallback {
   ShapeRay(float length, float limit) : length(length) {
     m_flags = kRayFlags;
@@ -218,6 +339,8 @@ bool RayShape(const ColliderProxy& proxy, const btTransform& pose, const RayLine
       return RayCapsule(ray, pose.getOrigin() - axis * half, pose.getOrigin() + axis * half, radius,
                         limit, t, normal);
     }
+    case ShapeKind::HeightField:
+      return RayHeightField(proxy, pose, ray, limit, t, normal);
     default: {
       ShapeRay callback(ray.length, limit);
       btTransform from(btQuaternion::getIdentity(), ray.origin);
@@ -702,6 +825,20 @@ bool PhysicsWorld::Impl::BareRayTest(const Vec3& from, const Vec3& to) const {
   callback.m_collisionFilterMask = -1;
   dynamics->rayTest(ToBt(from), ToBt(to), callback);
   return callback.hasHit();
+}
+
+bool PhysicsWorld::Impl::LibraryRaycast(const Vec3& from, const Vec3& to, RaycastHit& hit) const {
+  btCollisionWorld::ClosestRayResultCallback callback(ToBt(from), ToBt(to));
+  callback.m_collisionFilterGroup = -1;
+  callback.m_collisionFilterMask = -1;
+  callback.m_flags = kRayFlags;
+  dynamics->rayTest(ToBt(from), ToBt(to), callback);
+  if (!callback.hasHit()) return false;
+  const ColliderProxy* proxy = ResolvePart(callback.m_collisionObject, -1);
+  if (!proxy) return false;
+  Fill(hit, *proxy, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+       callback.m_closestHitFraction * glm::length(to - from));
+  return true;
 }
 
 int PhysicsWorld::Impl::BareSphereOverlap(const Vec3& center, float radius) const {

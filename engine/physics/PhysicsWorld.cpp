@@ -502,6 +502,10 @@ bool PhysicsWorld::BareRayTest(const Vec3& from, const Vec3& to) const {
   return impl_->BareRayTest(from, to);
 }
 
+bool PhysicsWorld::LibraryRaycast(const Vec3& from, const Vec3& to, RaycastHit& hit) const {
+  return impl_->LibraryRaycast(from, to, hit);
+}
+
 int PhysicsWorld::BareSphereOverlap(const Vec3& center, float radius) const {
   return impl_->BareSphereOverlap(center, radius);
 }
@@ -1425,8 +1429,9 @@ void PhysicsWorld::Impl::SimulateWheels(float stepLength) {
       Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
       for (size_t i = first; i < end; ++i) PhysicsInternals::AimWheel(*wheels[i], low, high);
       GatherNear(low, high, Physics::kDefaultRaycastLayers, body);
+      Vec3 center = body->WorldCenterOfMass();
       for (size_t i = first; i < end; ++i)
-        PhysicsInternals::SimulateWheel(*wheels[i], *this, *body, stepLength);
+        PhysicsInternals::SimulateWheel(*wheels[i], *this, *body, center, stepLength);
     }
     first = end;
   }
@@ -1437,8 +1442,8 @@ void PhysicsInternals::AimWheel(WheelCollider& wheel, Vec3& low, Vec3& high) {
 }
 
 void PhysicsInternals::SimulateWheel(WheelCollider& wheel, PhysicsWorld::Impl& impl,
-                                     Rigidbody& body, float step) {
-  wheel.Simulate(impl, body, step);
+                                     Rigidbody& body, const Vec3& bodyCenter, float step) {
+  wheel.Simulate(impl, body, bodyCenter, step);
 }
 
 bool& PhysicsInternals::Registered(WheelCollider& wheel) {

@@ -20,6 +20,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 
+struct RaycastHit;
+
 // Registers Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider,
 // TerrainCollider, Rigidbody, CharacterController, WheelCollider and the two car controllers.
 void RegisterPhysicsClasses();
@@ -56,6 +58,10 @@ class PhysicsWorld : public EngineModule {
   // Bullet's own nearest-hit ray test straight on its world, as it comes (no layers, triggers or
   // hit conversion): the yardstick the benchmark holds Physics::Raycast against.
   bool BareRayTest(const Vec3& from, const Vec3& to) const;
+  // Bullet's own nearest-hit ray test on its world with the flags our rays use (back faces left
+  // out), filling the hit's point, normal, distance and collider: the yardstick our own exact
+  // shape tests are checked against.
+  bool LibraryRaycast(const Vec3& from, const Vec3& to, RaycastHit& hit) const;
   // Bullet's own overlap test of a sphere against its world, counting what it touches (no
   // layers, triggers or collider lookup): the yardstick of the explosion benchmark.
   int BareSphereOverlap(const Vec3& center, float radius) const;

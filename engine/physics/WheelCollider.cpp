@@ -19,6 +19,12 @@ PhysicsWorld::Impl* BackendOf(const Behaviour& behaviour) {
 float Signum(float value) {
   return value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f;
 }
+
+// The body's own push at a point, with its centre of mass found once for all its wheels.
+void PushAt(Rigidbody& body, const Vec3& bodyCenter, const Vec3& force, const Vec3& point) {
+  body.AddForce(force);
+  body.AddTorque(glm::cross(point - bodyCenter, force));
+}
 }  // namespace
 
 float WheelFrictionCurve::Evaluate(float slip) const {
@@ -96,7 +102,8 @@ void WheelCollider::AimRay(Vec3& low, Vec3& high) {
   high = glm::max(high, glm::max(rayOrigin_, end));
 }
 
-void WheelCollider::Simulate(PhysicsWorld::Impl& impl, Rigidbody& body, float step) {
+void WheelCollider::Simulate(PhysicsWorld::Impl& impl, Rigidbody& body, const Vec3& bodyCenter,
+                             float step) {
   if (step <= 0.0f) return;
   const Transform& transform = GetTransform();
   Vec3 up = rayUp_;
@@ -128,13 +135,13 @@ void WheelCollider::Simulate(PhysicsWorld::Impl& impl, Rigidbody& body, float st
   float compressionSpeed = (compression_ - previousCompression) / step;
   float rest = std::clamp(targetPosition, 0.0f, 1.0f) * suspensionDistance;
   float load = std::max(0.0f, spring * (compression_ - rest) + damper * compressionSpeed);
-  body.AddForceAtPosition(up * load, ray.point);
+  PushAt(body, bodyCenter, up * load, ray.point);
 
   // Tyre frame on the ground.
   Vec3 steered = Math::AngleAxis(steerAngle, up) * transform.Forward();
   Vec3 forward = Math::Normalized(steered - ray.normal * glm::dot(steered, ray.normal));
   Vec3 sideways = Math::Normalized(glm::cross(ray.normal, forward));
-  Vec3 ground = body.GetPointVelocity(ray.point);
+  Vec3 ground = body.velocity + glm::cross(body.angularVelocity, ray.point - bodyCenter);
   float along = glm::dot(ground, forward);
   float across = glm::dot(ground, sideways);
   // The share of the body this wheel carries, to keep a step's push from overshooting.
@@ -174,7 +181,7 @@ void WheelCollider::Simulate(PhysicsWorld::Impl& impl, Rigidbody& body, float st
       grip /= used;
     }
   }
-  body.AddForceAtPosition(forward * push + sideways * grip, ray.point);
+  PushAt(body, bodyCenter, forward * push + sideways * grip, ray.point);
 
   angularVelocity_ = spin;
   spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * step * Math::kRad2Deg, 360.0f);

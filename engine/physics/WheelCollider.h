@@ -79,8 +79,9 @@ class WheelCollider : public Behaviour {
   friend struct PhysicsInternals;
   // Where this step's suspension ray runs, grown into the box [low, high] around it.
   void AimRay(Vec3& low, Vec3& high);
-  // One physics step, along the aimed ray: suspension and tyre forces onto the body.
-  void Simulate(PhysicsWorld::Impl& impl, Rigidbody& body, float step);
+  // One physics step, along the aimed ray: suspension and tyre forces onto the body, whose
+  // centre of mass (unmoved while its wheels run) is `bodyCenter`.
+  void Simulate(PhysicsWorld::Impl& impl, Rigidbody& body, const Vec3& bodyCenter, float step);
 
   bool grounded_ = false;
   WheelHit hit_;

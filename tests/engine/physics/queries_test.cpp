@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <random>
 
 #include <gmock/gmock.h>
 
@@ -191,6 +192,75 @@ TEST_F(PhysicsTest, MeshesAndTerrainAreHitFromAboveOnly) {
   Bounds bounds = terrain->GetBounds();
   EXPECT_NEAR(bounds.Max().y, 5.0f, 1e-4f);
   EXPECT_NEAR(bounds.Min().x, 10.0f, 1e-4f);
+}
+
+// Hills with a cliff on 2 m cells, from x = 10 and z = 0; heights 0 to 6 m above y = -2.
+class TerrainRayTest : public PhysicsTest {
+ protected:
+  TerrainRayTest() {
+    SceneObject& ground = world.CreateObject("Hills");
+    ground.transform.SetPosition(Vec3(10, -2, 0));
+    auto* terrain = ground.AddBehaviour<TerrainCollider>();
+    terrain->resolution = 5;
+    terrain->size = Vec3(8, 6, 8);
+    terrain->SetHeights({0.0f, 0.1f, 0.2f, 0.1f, 0.0f,  //
+                         0.1f, 0.3f, 0.5f, 0.2f, 0.1f,  //
+                         0.0f, 0.4f, 1.0f, 0.9f, 0.0f,  // the cliff: 6 m down in one cell
+                         0.2f, 0.2f, 0.6f, 0.1f, 0.3f,  //
+                         0.0f, 0.1f, 0.0f, 0.2f, 0.4f});
+    physics.SyncTransforms();
+  }
+
+  // Our ray against the library's on the same segment: the same hit, to float precision.
+  void ExpectSameAsLibrary(const Vec3& from, const Vec3& to) {
+    RaycastHit ours, library;
+    bool oursFound = Physics::Raycast(from, to - from, ours, glm::length(to - from));
+    bool libraryFound = physics.LibraryRaycast(from, to, library);
+    ASSERT_EQ(oursFound, libraryFound);
+    if (!oursFound) return;
+    EXPECT_EQ(ours.collider, library.collider);
+    EXPECT_NEAR(ours.distance, library.distance, 1e-4f);
+    EXPECT_NEAR(glm::length(ours.point - library.point), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(ours.normal - library.normal), 0.0f, 1e-4f);
+  }
+};
+
+TEST_F(TerrainRayTest, HitsTheSameGroundAsTheLibrary) {
+  struct Case {
+    const char* label;
+    Vec3 from, to;
+    bool hits;
+  };
+  const Case cases[] = {
+      {"down in a cell", {11.3f, 9, 0.7f}, {11.3f, -9, 0.7f}, true},
+      {"down on a cell's split diagonal", {13, 9, 1}, {13, -9, 1}, true},
+      {"down on a cell edge", {14, 9, 3.1f}, {14, -9, 3.1f}, true},
+      {"down on a grid point", {14, 9, 4}, {14, -9, 4}, true},
+      {"down by the field's far corner", {17.99f, 9, 7.99f}, {17.99f, -9, 7.99f}, true},
+      {"along a cell diagonal, sinking", {10.2f, 5, 7.8f}, {17.8f, -1, 0.2f}, true},
+      {"grazing the hills", {10, 1.3f, 4.2f}, {18, 1.2f, 4.25f}, true},
+      {"into the cliff's face", {18, 3, 4.5f}, {12, 3, 4.5f}, true},
+      {"up the steep slope", {17.9f, -1.0f, 3.5f}, {14.5f, 4, 4.5f}, true},
+      {"short wheel ray just reaching", {15.2f, 0.8f, 2.2f}, {15.2f, 0.1f, 2.2f}, true},
+      {"from below", {13, -5, 3}, {13, 9, 3}, false},
+      {"short of the ground", {13, 9, 3}, {13, 7, 3}, false},
+      {"beside the field", {19, 9, 3}, {19, -9, 3}, false},
+      {"over the hills", {9, 6, -1}, {19, 5, 9}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(Physics::Raycast(c.from, c.to - c.from, glm::length(c.to - c.from)), c.hits);
+    ExpectSameAsLibrary(c.from, c.to);
+  }
+  // And rays every way from all round the hills.
+  std::mt19937 random(16);
+  std::uniform_real_distribution<float> across(8.0f, 20.0f), height(-4.0f, 8.0f);
+  for (int i = 0; i < 500; ++i) {
+    Vec3 from(across(random), height(random), across(random) - 10.0f);
+    Vec3 to(across(random), height(random), across(random) - 10.0f);
+    SCOPED_TRACE(i);
+    ExpectSameAsLibrary(from, to);
+  }
 }
 
 }  // namespace
