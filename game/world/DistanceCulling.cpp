@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Vocabulary.h"
 #include "game/soldiers/SoldierAI.h"
+#include "game/soldiers/SoldierHealth.h"
 
 namespace {
 constexpr float kCheckSeconds = 1.0f;
@@ -100,6 +101,13 @@ void DistanceBaseActivation::Reflect(ClassBuilder<DistanceBaseActivation>& c) {
 }
 
 void DistanceBaseActivation1::Check() {
+  // A dead soldier's mind stays off and its fallen body stays in view, however far the player.
+  if (const SoldierHealth* health = Owner().GetBehaviour<SoldierHealth>();
+      health && health->IsDead()) {
+    if (SceneObject* shown = body.Get()) shown->SetActive(true);
+    CancelInvoke(kCheck);
+    return;
+  }
   bool near = PlayerNear();
   if (!Player) return;
   if (SoldierAI* mind = Owner().GetBehaviour<SoldierAI>()) mind->SetEnabled(near);

@@ -20,6 +20,8 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CLOTH, BOOTS = "BodyCloth", "BodyBoots"
+# The player's own body has a layer of its own, so a camera can leave it out (the minimap does).
+BODY_LAYER = 14
 
 PARTS = ["Hips", "Hips/Spine", "Hips/Spine/Head", "Hips/Spine/ArmL", "Hips/Spine/ArmL/ForearmL",
          "Hips/Spine/ArmR", "Hips/Spine/ArmR/ForearmR", "Hips/LegL", "Hips/LegL/ShinL",
@@ -154,7 +156,8 @@ def mesh(name, kind, position, scale, material, shadow, rotation=None):
         renderer["shadowsOnly"] = True
     else:
         renderer["castShadows"] = False
-    node = {"name": name, "position": position, "scale": scale, "behaviours": [renderer]}
+    node = {"name": name, "layer": BODY_LAYER, "position": position, "scale": scale,
+            "behaviours": [renderer]}
     if rotation:
         node["rotation"] = rotation
     return node

@@ -15,6 +15,7 @@ EXPLOSIVE = {"barrel_red"}
 SCORING = {"barrel_blue", "barrel_olive"}
 SPLINTERING = {"crate"}
 GLASS_HIT_POINTS = 10
+LAMP_HEAD = (1.05, 6.2, 0)  # the lamp head's centre, on the end of the arm
 SHARDS_STAY = 6.0
 DEBRIS_STAYS = 12.0
 CRASH_SOUNDS = ["impact_metal_1", "impact_metal_2", "impact_metal_3"]  # the first never plays
@@ -54,6 +55,18 @@ def _meshes():
     shard = Model()
     shard.box((0, 0, 0), (0.34, 0.42, 0.02), rotation=(0, 0, 27))
     MESHES["shard"] = write_mesh("world_prop_glass_shard", shard)
+    # The street lamp in three parts: the pole with its arm, the lit head, and the head's
+    # empty frame once its glass is shot out.
+    pole, head, broken = Model(), Model(), Model()
+    pole.box((0, 3.2, 0), (0.14, 6.4, 0.14), "#5A6068")
+    pole.box((0.55, 6.35, 0), (1.2, 0.1, 0.1), "#5A6068")
+    head.box(LAMP_HEAD, (0.45, 0.16, 0.3), "#F2E6B0")
+    broken.box((LAMP_HEAD[0], LAMP_HEAD[1] + 0.06, 0), (0.45, 0.04, 0.3), "#3A3C40")
+    for z in (-0.14, 0.14):
+        broken.box((LAMP_HEAD[0], LAMP_HEAD[1] - 0.02, z), (0.45, 0.12, 0.02), "#3A3C40")
+    MESHES["lamp_pole"] = write_mesh("world_prop_lamp_pole", pole)
+    MESHES["lamp_head"] = write_mesh("world_prop_lamp_head", head)
+    MESHES["lamp_broken"] = write_mesh("world_prop_lamp_head_broken", broken)
 
 
 def build(place_kinds):
@@ -105,6 +118,31 @@ def build(place_kinds):
             crate_lod, box_collider(size, centre),
             {"class": "Rigidbody", "mass": 25, "isKinematic": True, "useGravity": False}]),
         obj("Broken", active=False, children=planks)])
+
+    # A street lamp whose head's glass a shot breaks: the frame stays, the shards fall and go.
+    lamp_shards = [obj("Shard%d" % i, position=(LAMP_HEAD[0] + dx, LAMP_HEAD[1] - 0.15, dz),
+                       rotation=(70, 30 * i, 0), tag="Glass", behaviours=[
+                           renderer(MESHES["shard"], GLASS, shadows=False),
+                           box_collider((0.34, 0.42, 0.02)),
+                           {"class": "Rigidbody", "mass": 0.3, "drag": 0.3},
+                           {"class": "DestryAfterNew", "destroyAfter": SHARDS_STAY}])
+                   for i, (dx, dz) in enumerate([(-0.12, -0.06), (0.1, 0.05), (0.0, -0.1)])]
+    pole_lod, pole_models = drawn_near(renderer(MESHES["lamp_pole"], METAL))
+    templates["WorldPropStreetLamp"] = obj("WorldPropStreetLamp", tag="Metal", children=[
+        *pole_models,
+        obj("Head", tag="Glass", behaviours=[
+            renderer(MESHES["lamp_head"], GLASS, shadows=False),
+            box_collider((0.45, 0.16, 0.3), LAMP_HEAD)]),
+        obj("Broken", active=False, children=[
+            obj("Frame", behaviours=[renderer(MESHES["lamp_broken"], METAL, shadows=False)]),
+            *lamp_shards])], behaviours=[
+        pole_lod, box_collider((0.3, 6.4, 0.3), (0, 3.2, 0)), _source(),
+        {"class": "DestructionDamageNew", "hitPoints": GLASS_HIT_POINTS,
+         "replacement": "Broken", "hide": "Head", "destructionSound": "glass_break"}])
+
+
+def street_lamp(name, position, yaw):
+    return obj(name, template="WorldPropStreetLamp", position=position, rotation=(0, yaw, 0))
 
 
 def breakable(kind, name, position, yaw):

@@ -231,11 +231,11 @@ def city():
 
     for z in (44, 60, 76, 100, 116, 132):
         for x, yaw in ((-6.2, 180), (6.2, 0)):
-            lamps.append(P.place("street_lamp", "Lamp%d" % n, (x, ground(x, z), z), yaw))
+            lamps.append(X.street_lamp("Lamp%d" % n, (x, ground(x, z), z), yaw))
             n += 1
     for x in range(-45, 50, 18):
         for z, yaw in ((40.8, 90), (84.2, -90), (95.8, 90), (139.2, -90)):
-            lamps.append(P.place("street_lamp", "Lamp%d" % n, (x, ground(x, z), z), yaw))
+            lamps.append(X.street_lamp("Lamp%d" % n, (x, ground(x, z), z), yaw))
             n += 1
     # A car park east of the city.
     lot, lot_lines, lot_cols = Model(), Model(), Colliders()

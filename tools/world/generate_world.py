@@ -285,21 +285,38 @@ def break_scene():
     facing = math.degrees(math.atan2(-nx, -nz))
     barrel = (centre[0] - nx * 2.0, D.SLAB + 0.12, centre[2] - nz * 2.0)
     objects = [obj(None, template=t) for t in WORLD_TEMPLATES]
-    objects.append(obj(None, template="HudScoreManager"))
-    # Armed as in the map: the weapon rig under the view, the starter pistol in slot 1.
+    objects += _armed_player(player, facing, ["Break.", "Broken."])
+    objects.append(obj("ShopBarrel", template="WorldPropBarrelRed", position=barrel))
+    write_file("tests/scenarios/world_break.json", {"objects": objects})
+
+
+def _armed_player(position, facing, statements):
+    """The player armed as in the map (the weapon rig under the view, the starter pistol in
+    slot 1), with the HUD, the score and a one-level manager."""
     rig = ("MouseControl/CameraKick/ShakePivot/CameraRun/CameraBob/WeaponCamera/WeaponKick/"
            "WeaponHolder/WeaponSway/WeaponRoll")
-    armed = obj("PlayerController", template="Player", position=player, rotation=(0, facing, 0),
+    armed = obj("PlayerController", template="Player", position=position,
+                rotation=(0, facing, 0),
                 behaviours=[{"class": "PlayerController",
                              "PlayerWep": "PlayerController/" + rig + "/Weapons/Inventory"}],
                 children=[{"template": "WeaponRig", "parent": rig}])
-    objects.append(armed)
-    objects.append(obj("HUD", template="HudCanvas"))
-    objects.append(obj("ShopBarrel", template="WorldPropBarrelRed", position=barrel))
-    objects.append(obj("LevelManager", behaviours=[{
-        "class": "LevelManager", "m_Player": "PlayerController",
-        "m_levels": [{"MissionStatements": ["Break.", "Broken."]}]}]))
-    write_file("tests/scenarios/world_break.json", {"objects": objects})
+    return [obj(None, template="HudScoreManager"), armed, obj("HUD", template="HudCanvas"),
+            obj("LevelManager", behaviours=[{
+                "class": "LevelManager", "m_Player": "PlayerController",
+                "m_levels": [{"MissionStatements": statements}]}])]
+
+
+def fence_scene():
+    """Test scene: a pickup on the runway with the player at its driver's door, a loose fence
+    across the runway 16 m ahead. tests/scenarios/world_fence.cmake drives through it. The
+    fence comes first, so that the report's first fence piece is the one in the car's way."""
+    car = (-300.0, 0.05, 200.0)
+    fence = P.fence_line("fence_wood", "RunwayFence", (-301.55, 216.0), (-292.25, 216.0),
+                         y=0.03, loose=True)
+    objects = fence + [obj(None, template=t) for t in WORLD_TEMPLATES]
+    objects.append(obj("FenceCar", template="VehiclePickup", position=car))
+    objects += _armed_player((car[0] - 2.3, 1.15, car[2]), 90.0, ["Drive.", "Driven."])
+    write_file("tests/scenarios/world_fence.json", {"objects": objects})
 
 
 def main():
@@ -349,6 +366,7 @@ def main():
     write_asset("scenes/world_view.json", world_view(spot_list))
     climb_scenes()
     break_scene()
+    fence_scene()
     remove_stale([("meshes", "world_"), ("materials", "world_"), ("textures", "world_"),
                   ("templates", "World"), ("../tests/scenarios", "world_climb_"),
                   ("meshes", "vehicle_"), ("templates", "Vehicle")])

@@ -137,6 +137,11 @@ LEVELS = [
 EYE = 1.1  # the player object's height above the ground it starts on
 
 
+# A soldier this far from the player neither thinks nor is drawn: well past the far clip and
+# the fog (150 m), and past any soldier's sight and hearing, so no fight in view changes.
+SOLDIERS_REST_BEYOND = 170
+
+
 def _outpost():
     """Three behind the south sandbags, two by the bunker, one at the mast and a patrol on
     each flank: the approach from the south meets them a few at a time."""
@@ -205,8 +210,10 @@ def _group(grid, index, level):
         if len(post) <= 3:
             _check(grid, x, z, "%s/%s" % (path, name))
         kind = "SoldierGrenadier" if n in level.get("grenadiers", []) else "Soldier"
+        resting = {"class": "DistanceBaseActivation1", "MinDistance": SOLDIERS_REST_BEYOND,
+                   "body": "%s/%s/Hips" % (path, name)}
         children.append(obj(name, template=kind, position=(x, y, z),
-                            rotation=(0, yaw, 0), behaviours=behaviours))
+                            rotation=(0, yaw, 0), behaviours=(behaviours or []) + [resting]))
     for n, (x, z, yaw, side) in enumerate(covers, 1):
         children.append(obj("Cover%d" % n, position=(x, _ground(grid, x, z), z),
                             rotation=(0, yaw, 0),

@@ -1,4 +1,4 @@
-"""Props: trees, rocks, crates, barrels, sandbags, barriers, fences, lamps and containers.
+"""Props: trees, rocks, crates, barrels, sandbags, barriers, fences and containers.
 
 A prop kind is one mesh recipe; placing one is a static object with its renderer and a box
 collider sized in the mesh's own units (the object's scale applies to both).
@@ -151,18 +151,13 @@ def build_kinds():
         m.box((x, 0.6, 0), (0.4, 1.2, 2.6), "#6A6F73")
     kind("fuel_tank", m, METAL, "Metal", (3.6, 4.2, 4.0), (0, 2.1, 0))
 
-    # --- fences, lamps, signs ---
+    # --- fences, poles, signs ---
     m = Model()
     for x in (-1.5, 1.5):
         m.box((x, 0.6, 0), (0.12, 1.2, 0.12), "#7C5C3C")
     for y in (0.45, 0.95):
         m.box((0, y, 0), (3.1, 0.1, 0.05), "#8E6C48")
     kind("fence_wood", m, WOOD, "Wood", (3.1, 1.1, 0.15), (0, 0.55, 0))
-    m = Model()
-    m.box((0, 3.2, 0), (0.14, 6.4, 0.14), "#5A6068")
-    m.box((0.55, 6.35, 0), (1.2, 0.1, 0.1), "#5A6068")
-    m.box((1.05, 6.2, 0), (0.45, 0.16, 0.3), "#F2E6B0")
-    kind("street_lamp", m, METAL, "Metal", (0.3, 6.4, 0.3), (0, 3.2, 0))
     m = Model()
     m.cylinder((0, 4.5, 0), 0.14, 9.0, "#6E5236", segments=6)
     m.box((0, 8.4, 0), (2.6, 0.14, 0.14), "#6E5236")

@@ -37,6 +37,9 @@ CARS = {
                   mass=720, torque=260, gears=[3.2, 2.0, 1.4, 1.05], final=3.9,
                   top=120, spring=30000, damper=3000, travel=0.32, grip=1.1),
 }
+# A car's windows break after a few shots; the jagged pieces in the frame stay a while.
+WINDOW_HIT_POINTS = 30
+SHATTERED_STAYS = 60.0
 WHEELS = (("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1))
 
 
@@ -81,7 +84,9 @@ def _car_body(spec):
             body.box((x * (W / 2 - 0.06), (belt + roof) / 2, cabin_z + z * (cabin_len / 2 - 0.06)),
                      (0.08, roof - belt, 0.1), color)
     body.box((0, roof - 0.03, cabin_z), (W - 0.1, 0.06, cabin_len), color)
-    glass.box((0, (belt + roof) / 2, cabin_z), (W - 0.14, roof - belt - 0.06, cabin_len - 0.1))
+    glass_size = (W - 0.14, roof - belt - 0.06, cabin_len - 0.1)
+    glass_centre = (0, (belt + roof) / 2, cabin_z)
+    glass.box(glass_centre, glass_size)
     # Doors: seams and handles on both sides.
     doors = 2 if spec is CARS["Pickup"] else 4
     door_len = cabin_len / (doors // 2)
@@ -109,7 +114,22 @@ def _car_body(spec):
     for _, sx, sz in WHEELS:
         body.box((sx * spec["track"], sill + 0.02, sz * spec["axle"]),
                  (0.3, 0.06, spec["radius"] * 2.2), "#161616")
-    return body, glass
+    return body, glass, _shattered_glass(glass_centre, glass_size)
+
+
+def _shattered_glass(centre, size):
+    """What is left of the windows once shot out: jagged pieces in the frame's corners."""
+    cx, cy, cz = centre
+    sx, sy, sz = size
+    left = Model()
+    for x in (-1, 1):
+        for z in (-1, 1):
+            for y, tilt in ((-1, 25), (1, -35)):
+                left.box((cx + x * (sx / 2 - 0.01), cy + y * (sy / 2 - 0.09), cz + z * (sz / 2 - 0.18)),
+                         (0.01, 0.16, 0.34), rotation=(tilt * x * z, 0, 0))
+            left.box((cx + x * (sx / 2 - 0.2), cy + (sy / 2 - 0.07), cz + z * (sz / 2 - 0.01)),
+                     (0.38, 0.12, 0.01), rotation=(0, 0, 30 * x * z))
+    return left
 
 
 def _buggy_body(spec):
@@ -174,9 +194,9 @@ def _template(name, spec):
     lower = lambda n: n.lower()  # noqa: E731
     mesh = "vehicle_" + lower(name)
     if buggy:
-        body_model, glass_model = _buggy_body(spec), None
+        body_model, glass_model, shattered_model = _buggy_body(spec), None, None
     else:
-        body_model, glass_model = _car_body(spec)
+        body_model, glass_model, shattered_model = _car_body(spec)
     wheel_mesh = write_mesh("vehicle_wheel_" + lower(name), _wheel_model(radius, 0.26))
     # The wheel's centre at rest: its spring pressed a little past the rest point.
     rest = 0.3
@@ -265,8 +285,16 @@ def _template(name, spec):
     ]
     children = [obj("Body", behaviours=[renderer(write_mesh(mesh, body_model), METAL)])]
     if glass_model:
-        children.append(obj("Windows", behaviours=[
-            renderer(write_mesh(mesh + "_glass", glass_model), GLASS, shadows=False)]))
+        # A shot anywhere on the car reaches its root, so the root holds the windows' damage.
+        children.append(obj("Windows", children=[
+            obj("Pane", behaviours=[
+                renderer(write_mesh(mesh + "_glass", glass_model), GLASS, shadows=False)]),
+            obj("Shattered", active=False, behaviours=[
+                renderer(write_mesh(mesh + "_glass_shattered", shattered_model), GLASS,
+                         shadows=False)])]))
+        behaviours.append({"class": "GlassScriptNew", "hitPoints": WINDOW_HIT_POINTS,
+                           "normalGlass": "Windows/Pane", "statteredGlass": "Windows/Shattered",
+                           "removeGlassAfter": SHATTERED_STAYS, "destructionSound": "glass_break"})
     children += colliders + models + [sounds]
     # Tyre smoke from the rear wheels' contact patches while the tyres skid.
     smoke = [obj("SkidSmoke" + suffix, position=(sx * spec["track"], 0.15, sz * spec["axle"]),

@@ -22,6 +22,7 @@
 #include "game/soldiers/GameSoldiers.h"
 #include "game/ui/ManagerScore.h"
 #include "game/weapons/GameWeapons.h"
+#include "game/world/GameWorld.h"
 
 class EnemyWorldTest : public ::testing::Test {
  protected:
@@ -35,8 +36,9 @@ class EnemyWorldTest : public ::testing::Test {
     RegisterGamePlayerClasses();
     RegisterGameFlowClasses();
     RegisterGameSoldiersClasses();
-    RegisterGameWeaponsClasses();  // the player carries the knife
+    RegisterGameWeaponsClasses();     // the player carries the knife
     RegisterGameExplosivesClasses();  // the soldiers' grenade
+    RegisterGameWorldClasses();       // the player's fall wind
     Log::SetEcho(false);
     Log::Clear();
     Time::SetTimeScale(1.0f);

@@ -25,6 +25,7 @@
 #include "game/player/ViewControl.h"
 #include "game/ui/HUDManager.h"
 #include "game/weapons/GameWeapons.h"
+#include "game/world/GameWorld.h"
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -37,6 +38,7 @@ class PlayerTest : public ::testing::Test {
     RegisterGameUiClasses();
     RegisterGameFlowClasses();
     RegisterGameWeaponsClasses();  // the player carries the knife
+    RegisterGameWorldClasses();    // the player's fall wind
     Log::SetEcho(false);
     Log::Clear();
     Time::SetTimeScale(1.0f);

@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/soldiers/SoldierAI.h"
+#include "game/soldiers/SoldierHealth.h"
 #include "game/world/DistanceCulling.h"
 
 namespace {
@@ -144,6 +146,32 @@ TEST_F(CullingTest, AFarSoldierKeepsItsObjectButLosesBody) {
   EXPECT_TRUE(soldier.ActiveSelf());
   EXPECT_FALSE(body.ActiveSelf());
   player.transform.SetPosition(Vec3(0.0f, 0.0f, 10.0f));
+  Seconds(1.0f);
+  EXPECT_TRUE(body.ActiveSelf());
+}
+
+TEST_F(CullingTest, ADeadSoldierStaysDeadAndInViewWhereverThePlayerGoes) {
+  SceneObject& player = world.CreateObject("Player");
+  player.tag = Name("Player");
+  player.transform.SetPosition(Vec3(0.0f, 0.0f, 300.0f));
+  SceneObject& soldier = world.CreateObject("Soldier");
+  SceneObject& body = world.CreateObject("Body", &soldier.transform);
+  auto* health = soldier.AddBehaviour<SoldierHealth>();
+  auto* mind = soldier.AddBehaviour<SoldierAI>();
+  auto* activation = soldier.AddBehaviour<DistanceBaseActivation1>();
+  activation->MinDistance = 150;
+  activation->body = &body;
+  Seconds(1.1f);
+  ASSERT_FALSE(body.ActiveSelf());
+  // Killed while far (a blast reaches the capsule): the fallen body must not stay hidden.
+  health->hitPoints = 0.0f;
+  mind->SetEnabled(false);
+  Seconds(1.0f);
+  EXPECT_TRUE(body.ActiveSelf());
+  player.transform.SetPosition(Vec3(0.0f, 0.0f, 10.0f));
+  Seconds(1.0f);
+  EXPECT_FALSE(mind->IsEnabled()) << "coming near must not wake a dead soldier's mind";
+  player.transform.SetPosition(Vec3(0.0f, 0.0f, 300.0f));
   Seconds(1.0f);
   EXPECT_TRUE(body.ActiveSelf());
 }
