@@ -104,7 +104,7 @@ def build(spots):
             ("Car_CarPark", "SUV", (66, 0.04, 71), 90),
             ("Car_Checkpoint", "Pickup", (-2.6, 0.045, -84), 0),
             ("Car_Highway", "Sedan", (-120, 0.03, -3), 90),
-            ("Car_Village", "Pickup", (-196, 0.06, -103), -146),
+            ("Car_Village", "Pickup", (-190, 0.06, -90), 34),
             ("Car_Base", "SUV", (300, 0.0, 178), 0),
             ("Car_Airfield", "Sedan", (-247.4, 0.045, 62), 0),
             ("Car_Docks", "Pickup", (122, 0.0, -274), 40),

@@ -80,13 +80,16 @@ LEVELS = [
                      ("route", [(132, -300), (132, -310), (120, -310)])],
         "covers": [(122, -276, 250, 1), (136, -292, 270, -1)],
     },
-    {   # 6: a drop over the village; zombies roam its fields.
+    {   # 6: a drop over the village; zombies roam its southern fields. The church guard
+        # watches the square, not the sky, and the zombies start beyond the field fences, so a
+        # player who lands by the pickup north-east of the square meets the soldiers first and
+        # the zombies only later.
         "spawn": (-220, -100, 180, 120),
         "soldiers": [(-220, -142, 180), (-232, -155, 120), (-208, -158, 240),
-                     ("route", [(-220, -124), (-196, -136), (-200, -168)]), (-221, -114, 0),
+                     ("route", [(-220, -124), (-196, -136), (-200, -168)]), (-221, -114, 200),
                      (-164, -164, 270), ("route", [(-244, -140), (-244, -170)])],
         "covers": [(-222.5, -150, 180, 1), (-217.5, -150, 180, -1)],
-        "zombies": [(-180, -120), (-186, -190), (-250, -120), (-258, -186)],
+        "zombies": [(-176, -222), (-196, -236), (-250, -228), (-268, -210)],
     },
     {   # 7: a drop over the airfield's hangars.
         "spawn": (-240, 150, 0, 120),
