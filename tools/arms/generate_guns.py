@@ -348,6 +348,127 @@ def lmg():
             "Trigger": blade([0, -0.04, -0.04], [0, -0.057, -0.04])}, grip, support
 
 
+def cone(base, tip, radius, material, color, segments=16):
+    return part("cone", material, color, base, y_onto(sub(tip, base)), radius=r(radius),
+                height=r(length(sub(tip, base))), segments=segments)
+
+
+def launcher():
+    body, warhead = [], []
+    # The launch tube in steel with its polymer heat shield where the cheek and shoulder rest,
+    # a flared blast cone behind and a reinforced muzzle ring in front.
+    body.append(zrod(-0.36, 0.49, 0.0, 0.04, METAL, OD, segments=20))
+    body.append(zrod(-0.22, 0.06, 0.0, 0.046, POLYMER, TAN, segments=20))
+    for z in (-0.2, 0.04):
+        body.append(zrod(z, z + 0.02, 0.0, 0.048, POLYMER, DARK, segments=20))
+    body.append(zrod(0.47, 0.5, 0.0, 0.046, METAL, BLUED, segments=20))
+    body.append(zrod(-0.38, -0.36, 0.0, 0.046, METAL, BLUED, segments=20))
+    body.append(cone([0, 0, -0.36], [0, 0, -0.45], 0.06, METAL, STEEL, segments=20))
+    # Optical sight on its bracket at the left, the folding iron sights on top; all below the
+    # eye line of the aim position.
+    body.append(box([-0.04, 0.03, 0.02], [0.016, 0.022, 0.05], METAL, BLACK))
+    body.append(zbar(-0.05, 0.09, 0.056, 0.026, 0.03, METAL, BLACK, x=-0.062))
+    body.append(zrod(0.09, 0.11, 0.056, 0.016, METAL, BLACK, x=-0.062))
+    body.append(zrod(0.109, 0.111, 0.056, 0.012, METAL, "#3A5A8A", x=-0.062))
+    body.append(zrod(-0.075, -0.05, 0.056, 0.017, POLYMER, DARK, x=-0.062))
+    body.append(rod([-0.045, 0.066, 0.02], [-0.036, 0.066, 0.02], 0.007, METAL, STEEL, 10))
+    body.append(box([0, 0.046, 0.4], [0.006, 0.016, 0.006], METAL, BLACK))
+    body.append(box([0, 0.046, 0.06], [0.018, 0.012, 0.006], METAL, BLACK))
+    # Trigger group under the tube: housing, guard, the raked pistol grip and the safety.
+    body.append(zbar(-0.07, 0.05, -0.05, 0.03, 0.02, METAL, BLUED))
+    grip_top, grip_bottom = [0, -0.055, -0.03], [0, -0.135, -0.052]
+    body.append(bar(grip_top, grip_bottom, 0.028, 0.036, POLYMER, BLACK))
+    body += trigger_guard(-0.016, 0.03, -0.06, -0.084, METAL, BLUED)
+    body.append(rod([0.015, -0.05, -0.05], [0.021, -0.05, -0.05], 0.004, METAL, STEEL, 8))
+    # Shoulder rest hanging under the rear of the tube, and the front grip's polymer collar.
+    body.append(bar([0, -0.035, -0.2], [0, -0.095, -0.23], 0.03, 0.04, POLYMER, BLACK))
+    body.append(zbar(-0.26, -0.2, -0.1, 0.034, 0.016, POLYMER, DARK))
+    body.append(zrod(0.2, 0.29, 0.0, 0.043, POLYMER, BLACK, segments=20))
+    # The rocket in the muzzle: a drab body band and the ogive with its fuze tip.
+    warhead.append(zrod(0.49, 0.525, 0.0, 0.036, METAL, OD, segments=18))
+    warhead.append(zrod(0.525, 0.55, 0.0, 0.043, METAL, OD, segments=18))
+    warhead.append(cone([0, 0, 0.55], [0, 0, 0.6], 0.043, METAL, "#5A5F3E", segments=18))
+    warhead.append(zrod(0.595, 0.61, 0.0, 0.008, METAL, "#B08A4A", segments=10))
+    grip = {"top": grip_top, "bottom": grip_bottom, "half": [0.014, 0.018],
+            "trigger": [0, -0.068, 0.005], "arm": [0.3, -0.6, -0.74]}
+    support = {"centre": [0, 0.0, 0.245], "half": 0.045, "arm": [-0.4, -0.55, -0.73]}
+    return {"Body": body, "Magazine": warhead,
+            "Trigger": blade([0, -0.06, 0.004], [0, -0.078, 0.004])}, grip, support
+
+
+def bow_limb(points, width, thickness):
+    """A laminated limb along `points`: wood with a darker back, tapering to the tip."""
+    parts = []
+    for i, (a, b) in enumerate(zip(points, points[1:])):
+        w = width * (1.0 - 0.22 * i)
+        parts.append(bar(a, b, w, thickness, WOOD, WALNUT))
+        parts.append(bar(add(a, [0, 0, 0.003]), add(b, [0, 0, 0.003]), w * 0.9,
+                         thickness * 0.6, WOOD, WALNUT_DARK))
+    return parts
+
+
+BOW_STRING_Z = -0.085
+BOW_TIP_Y = 0.345
+
+
+def bow():
+    body, arrow, charge = [], [], []
+    # Metal riser with its sight window cut to the left, the wooden grip, the arrow shelf.
+    body.append(bar([0, 0.06, 0.012], [0, 0.13, 0.0], 0.026, 0.03, METAL, BLUED))
+    body.append(bar([0, -0.06, 0.012], [0, -0.13, 0.0], 0.026, 0.03, METAL, BLUED))
+    body.append(bar([0.006, 0.0, 0.018], [0.006, 0.065, 0.016], 0.014, 0.032, METAL, BLUED))
+    body.append(box([0.0, 0.005, 0.012], [0.026, 0.006, 0.032], METAL, STEEL))  # shelf
+    grip_top, grip_bottom = [0, -0.005, 0.004], [0, -0.09, -0.006]
+    body.append(bar(grip_top, grip_bottom, 0.028, 0.04, WOOD, WALNUT_DARK))
+    for y in (0.13, -0.13):
+        body.append(box([0, y, 0.0], [0.03, 0.012, 0.036], METAL, BLACK))  # limb pockets
+    # Recurve limbs: back towards the archer, then the tips turned away again.
+    for side in (1, -1):
+        pts = [[0, side * 0.13, 0.0], [0, side * 0.22, -0.022], [0, side * 0.3, -0.058],
+               [0, side * BOW_TIP_Y, -0.062], [0, side * 0.37, -0.045]]
+        body += bow_limb(pts, 0.03, 0.012)
+        body.append(ball([0, side * BOW_TIP_Y, BOW_STRING_Z + 0.02], 0.004, METAL, STEEL, 6))
+    # The string from nock to nock, its serving at the middle where the arrow sits.
+    body.append(rod([0, BOW_TIP_Y, BOW_STRING_Z + 0.02], [0, 0.03, BOW_STRING_Z], 0.0016,
+                    METAL, "#D8D2BC", 6))
+    body.append(rod([0, -BOW_TIP_Y, BOW_STRING_Z + 0.02], [0, -0.03, BOW_STRING_Z], 0.0016,
+                    METAL, "#D8D2BC", 6))
+    body.append(rod([0, -0.03, BOW_STRING_Z], [0, 0.03, BOW_STRING_Z], 0.0022, METAL, BLACK, 6))
+    # The arrow on the shelf: shaft, fletching, nock and a steel broadhead.
+    y = 0.012
+    arrow.append(zrod(BOW_STRING_Z, 0.38, y, 0.0035, WOOD, "#B89A6A", x=0.006, segments=8))
+    arrow.append(zrod(BOW_STRING_Z - 0.006, BOW_STRING_Z + 0.004, y, 0.0042, POLYMER, BLACK,
+                      x=0.006, segments=8))
+    for angle in (90, 210, 330):
+        t = math.radians(angle)
+        offset = [0.006 + 0.007 * math.cos(t), y + 0.007 * math.sin(t)]
+        arrow.append(bar([offset[0], offset[1], BOW_STRING_Z + 0.012],
+                         [offset[0], offset[1], BOW_STRING_Z + 0.07], 0.001, 0.009, POLYMER,
+                         "#A02020" if angle == 90 else "#D8D8D0"))
+    arrow.append(cone([0.006, y, 0.38], [0.006, y, 0.425], 0.009, METAL, STEEL, segments=6))
+    # The explosive head that replaces the broadhead's collar on a charged arrow.
+    charge.append(zrod(0.33, 0.38, y, 0.011, POLYMER, "#A02020", x=0.006, segments=12))
+    charge.append(zrod(0.345, 0.35, y, 0.0115, METAL, BLACK, x=0.006, segments=12))
+    grip = {"top": grip_top, "bottom": grip_bottom, "half": [0.014, 0.02], "trigger": None,
+            "arm": [0.35, -0.55, -0.75]}
+    return {"Body": body, "Arrow": arrow}, {"Charge": charge}, grip
+
+
+def string_hand(parts):
+    """Three fingers hooked round the string under the nock, the back of the hand to the
+    archer, the forearm running back and down out of the view."""
+    centre = [0, 0.0, BOW_STRING_Z]
+    a = [0.0, -1.0, 0.0]
+    s = [0.0, 0.0, -1.0]
+    f = cross(s, a)
+    half = [0.002, 0.002]
+    us = [0.0, -0.022, -0.043, -0.062]
+    wrist = along(centre, (-0.035, a), (0.05, s), (0.01, f))
+    thumb_tip = along(centre, (0.02, a), (0.03, s), (0.015, f))
+    fist(centre, a, s, f, half, us, wrist, thumb_tip, parts)
+    arm(wrist, [-0.25, -0.5, -0.83], parts)
+
+
 # The hands. A fist is built round a bar: `a` runs along the bar from the little finger to
 # the index, `s` points from the bar to the back of the hand, and the fingers wrap from the
 # back side over `f` to the far side.
@@ -415,7 +536,7 @@ def right_hand(grip, parts):
     wrist = along(centre, (reach + grip.get("wrist", 0.006), a), (0.012, s),
                   (-(half[1] + 0.03), [0, 0, 1]))
     thumb_tip = wrap_point(centre, a, s, f, reach + 0.012, half, 0.009, 150)
-    fist(centre, a, s, f, half, us, wrist, thumb_tip, parts, grip["trigger"])
+    fist(centre, a, s, f, half, us, wrist, thumb_tip, parts, grip.get("trigger"))
     arm(wrist, grip["arm"], parts)
     return centre, a, half
 
@@ -445,7 +566,7 @@ def left_hand(support, grip_hand, parts):
 
 
 GUNS = {"Pistol": pistol, "SMG": smg, "Rifle": rifle, "Shotgun": shotgun, "Sniper": sniper,
-        "LMG": lmg}
+        "LMG": lmg, "Launcher": launcher}
 
 
 TEMPLATES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
@@ -491,6 +612,14 @@ def main():
         arms = []
         left_hand(support, right_hand(grip, arms), arms)
         write("Gun" + kind + "Arms", arms)
+    pieces, loose, grip = bow()
+    for piece, parts in {**pieces, **loose}.items():
+        write("GunBow" + piece, parts)
+    dress_pickup("Bow", pieces)
+    arms = []
+    right_hand(grip, arms)
+    string_hand(arms)
+    write("GunBowArms", arms)
 
 
 if __name__ == "__main__":
