@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the six first-person guns and the gloved arms that hold each one, as model recipes:
+"""Writes the first-person guns (the six firearms, the rocket launcher and the bow) and the
+gloved arms that hold each one, as model recipes:
 
     assets/meshes/Gun<Kind>Body.json      frame or receiver, barrel, stock, grip and sights
     assets/meshes/Gun<Kind><Moving>.json  the parts the weapon clips move: Slide, Bolt,
-                                          Magazine, Trigger (each drawn on its own object)
+                                          Magazine, Trigger (each drawn on its own object);
+                                          the launcher's Magazine is the rocket in its muzzle,
+                                          the bow's Arrow the nocked arrow and its Charge the
+                                          explosive head shown on a charged one
     assets/meshes/Gun<Kind>Arms.json      both sleeves and gloves, fingers closed round the
                                           grip and the foregrip of that gun
     assets/templates/Pickup<Kind>.json    the gun lying on a table to be picked up: its `Model`
